@@ -1,0 +1,5 @@
+#pragma once
+
+// Colours every cell of the simulation into the canvas' pixel buffer:
+// red from A, blue from B, green 0, opaque.
+void DrawField();

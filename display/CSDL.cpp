@@ -1,0 +1,68 @@
+#include "CSDL.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+CSDL sdl;
+
+namespace {
+
+// SDL reports failure as a non-zero status or a null handle.
+bool Failed(int status) { return status != 0; }
+bool Failed(const void* handle) { return handle == nullptr; }
+
+}  // namespace
+
+template <typename Result>
+Result CSDL::Check(Result result, const char* name) {
+    if (Failed(result)) Fail(name);
+    return result;
+}
+
+int CSDL::Init(Uint32 flags) { return Check(SDL_Init(flags), "CSDL::Init"); }
+
+SDL_Window* CSDL::CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
+    return Check(SDL_CreateWindow(title, x, y, w, h, flags), "CSDL::CreateWindow");
+}
+
+SDL_Renderer* CSDL::CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
+    return Check(SDL_CreateRenderer(window, index, flags), "CSDL::CreateRenderer");
+}
+
+int CSDL::SetRenderDrawColor(SDL_Renderer* renderer, int r, int g, int b, int a) {
+    return Check(SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(r), static_cast<Uint8>(g),
+                                        static_cast<Uint8>(b), static_cast<Uint8>(a)),
+                 "CSDL::SetRenderDrawColor");
+}
+
+int CSDL::RenderClear(SDL_Renderer* renderer) {
+    return Check(SDL_RenderClear(renderer), "CSDL::RenderClear");
+}
+
+SDL_Texture* CSDL::CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h) {
+    return Check(SDL_CreateTexture(renderer, format, access, w, h), "CSDL::CreateTexture");
+}
+
+int CSDL::UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
+    return Check(SDL_UpdateTexture(texture, rect, pixels, pitch), "CSDL::UpdateTexture");
+}
+
+int CSDL::RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+                     const SDL_Rect* destination) {
+    return Check(SDL_RenderCopy(renderer, texture, source, destination), "CSDL::RenderCopy");
+}
+
+void CSDL::DestroyWindow(SDL_Window* window) { SDL_DestroyWindow(window); }
+void CSDL::DestroyRenderer(SDL_Renderer* renderer) { SDL_DestroyRenderer(renderer); }
+void CSDL::DestroyTexture(SDL_Texture* texture) { SDL_DestroyTexture(texture); }
+void CSDL::RenderPresent(SDL_Renderer* renderer) { SDL_RenderPresent(renderer); }
+void CSDL::Quit() { SDL_Quit(); }
+void CSDL::Delay(std::uint32_t ms) { SDL_Delay(ms); }
+int CSDL::PollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
+std::uint64_t CSDL::GetPerformanceCounter() { return SDL_GetPerformanceCounter(); }
+std::uint64_t CSDL::GetPerformanceFrequency() { return SDL_GetPerformanceFrequency(); }
+
+void CSDL::Fail(const char* name) {
+    std::printf("Error in %s : %s\n", name, SDL_GetError());
+    std::exit(1);
+}

@@ -1,0 +1,25 @@
+# Sourced by the set-up scripts: installs the Debian packages that are missing.
+# Runs apt-get only when something is missing, with sudo when not root.
+
+install_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building and running the program needs.
+BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev)
+# What the tests need on top: the test framework, an X server for the real
+# window, a GL driver for it, and Xlib to talk to the window from the tests.
+TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libx11-dev)

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with warnings as errors and runs
+# every test, then runs the tests again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+jobs=$(nproc)
+
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DRD_WERROR=ON
+cmake --build build/test --parallel "$jobs"
+ctest --test-dir build/test --output-on-failure --parallel "$jobs"
+
+# The real X11 window runs Mesa's GL stack, which the sanitizers cannot see
+# into; the sanitizer pass covers everything else.
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRD_WERROR=ON -DRD_SANITIZE=ON
+cmake --build build/sanitize --parallel "$jobs"
+ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" --label-exclude x11
