@@ -1,0 +1,135 @@
+#include "Process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+std::filesystem::path MakeScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rd-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> ChildEnvironment(const Process::Environment& overrides) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('='));
+        if (name.starts_with("SDL_") || name == "DISPLAY" || overrides.count(name)) continue;
+        result.push_back(variable);
+    }
+    for (const auto& [name, value] : overrides) {
+        if (!value.empty()) result.push_back(name + "=" + value);
+    }
+    return result;
+}
+
+}  // namespace
+
+Process::Process(const std::vector<std::string>& argv, const Environment& environment)
+    : directory_(MakeScratchDirectory()) {
+    // Everything the child needs is prepared before fork: after it, only
+    // async-signal-safe calls.
+    std::vector<std::string> env = ChildEnvironment(environment);
+    std::vector<char*> envp;
+    for (auto& variable : env) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = argv;
+    std::vector<char*> argp;
+    for (auto& arg : args) argp.push_back(arg.data());
+    argp.push_back(nullptr);
+    const std::string dir = directory_.string();
+    const std::string out = (directory_ / "stdout.txt").string();
+    const std::string err = (directory_ / "stderr.txt").string();
+
+    std::fflush(nullptr);
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int nullFd = open("/dev/null", O_RDONLY);
+        if (outFd < 0 || errFd < 0 || nullFd < 0 || chdir(dir.c_str()) != 0) _exit(127);
+        dup2(nullFd, 0);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        execve(argp[0], argp.data(), envp.data());
+        _exit(127);
+    }
+    running_ = true;
+}
+
+Process::~Process() {
+    if (running_) {
+        kill(pid_, SIGKILL);
+        Reap(true);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+void Process::Signal(int signal) {
+    if (running_) kill(pid_, signal);
+}
+
+bool Process::Reap(bool block) {
+    int status = 0;
+    const pid_t result = waitpid(pid_, &status, block ? 0 : WNOHANG);
+    if (result != pid_) return false;
+    running_ = false;
+    if (WIFEXITED(status)) exitStatus_ = WEXITSTATUS(status);
+    return true;
+}
+
+bool Process::WaitForExit(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (running_ && !Reap(false)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid_, SIGKILL);
+            Reap(true);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+bool Process::WaitForFile(const std::string& name, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!std::filesystem::exists(directory_ / name)) {
+        if (!running_ || Reap(false) || std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::string Process::Output() const { return ReadFile(directory_ / "stdout.txt"); }
+std::string Process::Errors() const { return ReadFile(directory_ / "stderr.txt"); }
+
+std::string ProgramPath() { return RD_PROGRAM_PATH; }
+
+std::string FrameName(int k) {
+    char name[64];
+    std::snprintf(name, sizeof name, "SDL_window1-%08d.bmp", k);
+    return name;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A child process for the end-to-end tests, run in a scratch directory of its
+// own with its standard output and error captured to files there. It starts
+// from this process' environment minus every SDL_ variable and DISPLAY, so that
+// the machine's settings cannot leak into a test; `environment` then sets
+// variables (an empty value unsets one).
+class Process {
+public:
+    using Environment = std::map<std::string, std::string>;
+
+    Process(const std::vector<std::string>& argv, const Environment& environment);
+    ~Process();  // kills it if still running, removes the scratch directory
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    const std::filesystem::path& Directory() const { return directory_; }
+    pid_t Pid() const { return pid_; }
+    void Signal(int signal);
+
+    // True when the process has ended; does not wait.
+    bool HasExited() { return !running_ || Reap(false); }
+    // True once the process has ended, within the timeout. A process that is
+    // still running then is killed, and this returns false.
+    bool WaitForExit(std::chrono::milliseconds timeout);
+    // True when `name` exists in the scratch directory within the timeout;
+    // false at once if the process ends first.
+    bool WaitForFile(const std::string& name, std::chrono::milliseconds timeout);
+
+    // The exit status, or nothing when the process was ended by a signal.
+    std::optional<int> ExitStatus() const { return exitStatus_; }
+    std::string Output() const;  // standard output so far
+    std::string Errors() const;  // standard error so far
+
+private:
+    bool Reap(bool block);
+
+    std::filesystem::path directory_;
+    pid_t pid_ = -1;
+    bool running_ = false;
+    std::optional<int> exitStatus_;
+};
+
+// The program under test, as built alongside the tests.
+std::string ProgramPath();
+
+// Name of the k-th frame (from 1) that SDL's dummy driver saves.
+std::string FrameName(int k);

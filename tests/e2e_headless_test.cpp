@@ -1,0 +1,150 @@
+// The real program on SDL's dummy video driver, which saves every presented
+// frame as a BMP in the working directory.
+#include "Channel.h"
+#include "Field.h"
+#include "Process.h"
+#include "Step.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const Process::Environment kHeadless = {
+    {"SDL_VIDEODRIVER", "dummy"},
+    {"SDL_RENDER_DRIVER", "software"},
+    {"SDL_VIDEO_DUMMY_SAVE_FRAMES", "1"},
+};
+
+// A saved frame as 0xRRGGBB words, row-major.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<Uint32> rgb;
+    Uint32 At(int x, int y) const { return rgb[static_cast<std::size_t>(x + y * width)]; }
+};
+
+Frame LoadFrame(const std::filesystem::path& path) {
+    Frame frame;
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(SDL_LoadBMP(path.c_str()),
+                                                                    SDL_FreeSurface);
+    if (!loaded) {
+        ADD_FAILURE() << "SDL_LoadBMP(" << path << "): " << SDL_GetError();
+        return frame;
+    }
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> argb(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
+    frame.width = argb->w;
+    frame.height = argb->h;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) frame.rgb.push_back(row[x] & 0xFFFFFFu);
+    }
+    return frame;
+}
+
+Uint32 Rgb(int r, int g, int b) { return static_cast<Uint32>(r << 16 | g << 8 | b); }
+
+// The colour the program must show for each cell of the model's current state.
+Uint32 ExpectedPixel(int x, int y) {
+    using namespace sim;
+    return Rgb(Channel(current[kA][y][x]), 0, Channel(current[kB][y][x]));
+}
+
+TEST(Headless, FrameKShowsTheStateAfterKMinusOneSteps) {
+    constexpr int kFrames = 12;
+    Process program({ProgramPath()}, kHeadless);
+    // Frame k is complete once frame k + 1 has been started.
+    ASSERT_TRUE(program.WaitForFile(FrameName(kFrames + 1), 60s)) << program.Output();
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.WaitForExit(30s));
+    EXPECT_EQ(program.ExitStatus(), 0);
+    EXPECT_EQ(program.Output(), "") << "a normal run prints nothing";
+
+    const Frame first = LoadFrame(program.Directory() / FrameName(1));
+    ASSERT_EQ(first.width, 400);
+    ASSERT_EQ(first.height, 400);
+    const Uint32 red = Rgb(255, 0, 0), magenta = Rgb(255, 0, 255);
+    EXPECT_EQ(first.At(0, 0), red);
+    EXPECT_EQ(first.At(399, 399), red);
+    EXPECT_EQ(first.At(194, 200), red);
+    EXPECT_EQ(first.At(195, 195), magenta);
+    EXPECT_EQ(first.At(204, 204), magenta);
+    EXPECT_EQ(first.At(200, 205), red);
+    const Frame second = LoadFrame(program.Directory() / FrameName(2));
+    ASSERT_EQ(second.rgb.size(), first.rgb.size());
+    EXPECT_EQ(second.At(200, 200), Rgb(0, 0, 224));
+
+    sim::InitialState(sim::current);
+    for (int k = 1; k <= kFrames; ++k) {
+        const Frame frame = LoadFrame(program.Directory() / FrameName(k));
+        ASSERT_EQ(frame.rgb.size(), 400u * 400u);
+        int wrong = 0;
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                if (frame.At(x, y) != ExpectedPixel(x, y) && ++wrong <= 3) {
+                    ADD_FAILURE() << "frame " << k << " pixel " << x << "," << y << ": "
+                                  << std::hex << frame.At(x, y) << " != " << ExpectedPixel(x, y);
+                }
+            }
+        }
+        ASSERT_EQ(wrong, 0) << "frame " << k;
+        sim::Step();
+    }
+}
+
+class HeadlessSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(HeadlessSignal, EndsCleanlyWithStatusZero) {
+    Process program({ProgramPath()}, kHeadless);
+    ASSERT_TRUE(program.WaitForFile(FrameName(2), 60s)) << program.Output();
+    program.Signal(GetParam());
+    ASSERT_TRUE(program.WaitForExit(30s));
+    EXPECT_EQ(program.ExitStatus(), 0);
+    EXPECT_EQ(program.Output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HeadlessSignal, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+
+struct FailureCase {
+    const char* name;
+    Process::Environment environment;
+    std::string failedCall;
+};
+
+class StartupFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(StartupFailure, PrintsOneErrorLineAndExitsWithOne) {
+    Process program({ProgramPath()}, GetParam().environment);
+    ASSERT_TRUE(program.WaitForExit(30s)) << "the program must end by itself";
+    EXPECT_EQ(program.ExitStatus(), 1);
+    const std::string output = program.Output();
+    const std::string prefix = "Error in " + GetParam().failedCall + " : ";
+    EXPECT_TRUE(output.starts_with(prefix)) << output;
+    EXPECT_GT(output.size(), prefix.size() + 1) << "SDL's error text is missing: " << output;
+    EXPECT_TRUE(output.ends_with("\n")) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_FALSE(std::filesystem::exists(program.Directory() / FrameName(1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sdl, StartupFailure,
+    ::testing::Values(
+        FailureCase{"UnknownVideoDriver", {{"SDL_VIDEODRIVER", "no-such-driver"}}, "CSDL::Init"},
+        // The dummy driver has no accelerated renderer: only the software one works there.
+        FailureCase{"NoAcceleratedRenderer", {{"SDL_VIDEODRIVER", "dummy"}},
+                    "CSDL::CreateRenderer"},
+        FailureCase{"UnknownRenderDriver",
+                    {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "no-such-renderer"}},
+                    "CSDL::CreateRenderer"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
