@@ -51,3 +51,17 @@ void CInput::Poll() {
         }
     }
 }
+
+void CInput::StartTimer() { start = sdl.GetPerformanceCounter(); }
+
+float CInput::ElapsedMs() {
+    const std::uint64_t now = sdl.GetPerformanceCounter();
+    return MillisecondsBetween(start, now, sdl.GetPerformanceFrequency());
+}
+
+void CInput::Delay(std::uint32_t ms) { sdl.Delay(ms); }
+
+float MillisecondsBetween(std::uint64_t start, std::uint64_t now, std::uint64_t frequency) {
+    const float ticks = static_cast<float>(now - start);
+    return static_cast<float>(ticks * 1000.0 / static_cast<double>(frequency));
+}

@@ -19,6 +19,16 @@ public:
     // Drains SDL's event queue into the fields above.
     void Poll();
     bool QuitRequested() const { return quit; }
+
+    // Stopwatch on SDL's performance counter.
+    void StartTimer();
+    float ElapsedMs();  // milliseconds since the latest StartTimer
+    void Delay(std::uint32_t ms);
 };
+
+// The stopwatch's arithmetic, apart from the counter so that it can be driven
+// with chosen readings. The tick count passes through a float, so only its
+// leading 24 bits count; the counter may wrap between the two readings.
+float MillisecondsBetween(std::uint64_t start, std::uint64_t now, std::uint64_t frequency);
 
 extern CInput input;
