@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ public:
         if (pipe(fds) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
@@ -72,6 +74,10 @@ class X11Window : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+        // Windows come and go while the tree is walked (SDL makes short-lived
+        // ones); Xlib's default handler would end the test on the first
+        // BadWindow, so errors are ignored and the calls' results checked.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         display = XOpenDisplay(server.Name().c_str());
         ASSERT_NE(display, nullptr) << "cannot connect to " << server.Name();
         program = std::make_unique<Process>(std::vector<std::string>{ProgramPath()},
