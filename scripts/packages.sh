@@ -25,6 +25,6 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev)
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libx11-dev)
 # What scripts/make-picture.sh needs on top of the build: image conversion.
 PICTURE_PACKAGES=(imagemagick)
-# What the install and package tests need on top: the desktop entry checker,
-# and dpkg-shlibdeps and file, with which CPack computes Depends.
-TEST_PACKAGES+=(desktop-file-utils dpkg-dev file)
+# What the install, package and memcheck tests need on top: the desktop entry
+# checker, dpkg-shlibdeps and file (CPack computes Depends with them), valgrind.
+TEST_PACKAGES+=(desktop-file-utils dpkg-dev file valgrind)

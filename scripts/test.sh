@@ -14,8 +14,9 @@ cmake --build build/test --parallel "$jobs"
 ctest --test-dir build/test --output-on-failure --parallel "$jobs"
 
 # The real X11 window, and the offscreen driver (label gl), run Mesa's GL
-# stack, which the sanitizers cannot see into, and the package is made from
-# the first build. The sanitizer pass covers everything else.
+# stack, which the sanitizers cannot see into; memcheck cannot run a
+# sanitized program, and the package is made from the first build. The
+# sanitizer pass covers everything else.
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRD_WERROR=ON -DRD_SANITIZE=ON
 cmake --build build/sanitize --parallel "$jobs"
-ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" --label-exclude "x11|gl|package"
+ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" --label-exclude "x11|gl|valgrind|package"
