@@ -12,9 +12,18 @@
 #
 # headless_frame <dir> <number>   prints the path of saved frame <number>.
 #
+# build_release   builds the program in Release into build/release (from the
+#   top of the source tree) and prints the path of the executable.
+#
 # frame_pixels <bmp>
 #   Prints the pixels of a saved frame, one a line as RRGGBB in hex; the
 #   program draws A in red and B in blue, so green is always 00.
+
+build_release() {
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >&2
+    cmake --build build/release --parallel "$(nproc)" >&2
+    echo "$PWD/build/release/app/reaction-diffusion"
+}
 
 headless_frame() {
     printf '%s/SDL_window1-%08d.bmp' "$1" "$2"

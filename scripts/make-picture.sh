@@ -13,13 +13,12 @@ install_packages "${BUILD_PACKAGES[@]}" "${PICTURE_PACKAGES[@]}"
 
 frames=${1:-9000}
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build/release --parallel "$(nproc)"
+program=$(build_release)
 
 frames_dir=$(mktemp -d)
 trap 'rm -rf "$frames_dir"' EXIT
 echo "Running the program headless to frame $frames"
-headless_run "$frames_dir" "$frames" "$PWD/build/release/app/reaction-diffusion"
+headless_run "$frames_dir" "$frames" "$program"
 frame=$(headless_frame "$frames_dir" "$frames")
 
 # No time stamps in the files, or every rerun would change them.
