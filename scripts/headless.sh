@@ -15,6 +15,12 @@
 # build_release   builds the program in Release into build/release (from the
 #   top of the source tree) and prints the path of the executable.
 #
+# expect_start <dir> <program>
+#   Runs <program> headless in <dir> to frame 3 and fails unless it then
+#   exits 0 on SIGTERM: it starts, draws and stops as it should.
+#
+# fail <message>   prints "FAIL: <message>" on standard error and exits 1.
+#
 # frame_pixels <bmp>
 #   Prints the pixels of a saved frame, one a line as RRGGBB in hex; the
 #   program draws A in red and B in blue, so green is always 00.
@@ -64,6 +70,17 @@ headless_run() {
     status=0
     wait "$pid" || status=$?
     return "$status"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+expect_start() {
+    local status=0
+    HEADLESS_TIMEOUT=60 headless_run "$1" 3 "$2" || status=$?
+    [ "$status" -eq 0 ] || fail "$2 ended with status $status"
 }
 
 frame_pixels() {

@@ -16,11 +16,6 @@ else
     program=$(build_release)
 fi
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 frames_dir=$(mktemp -d)
 trap 'rm -rf "$frames_dir"' EXIT
 echo "Running the program headless to frame $frames"

@@ -10,11 +10,6 @@ source "$(dirname "$0")/../scripts/headless.sh"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 [ -x "$prefix/bin/reaction-diffusion" ] || fail "no bin/reaction-diffusion"
@@ -46,7 +41,4 @@ for file in "${icons[@]}"; do
     [ "${width}x${height}" = "$size" ] || fail "$file is ${width}x${height}, not $size"
 done
 
-frames=$(mktemp -d -p "$prefix")
-status=0
-HEADLESS_TIMEOUT=60 headless_run "$frames" 3 "$prefix/bin/reaction-diffusion" || status=$?
-[ "$status" -eq 0 ] || fail "the installed program ended with status $status"
+expect_start "$(mktemp -d -p "$prefix")" "$prefix/bin/reaction-diffusion"

@@ -12,11 +12,6 @@ source "$(dirname "$0")/../scripts/headless.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" ||
     { cat "$work/cpack.log" >&2; fail "cpack"; }
 packages=("$work"/out/*.deb)
@@ -43,6 +38,4 @@ else
     dpkg-deb -x "$deb" "$work/root"
     program=$work/root/usr/bin/reaction-diffusion
 fi
-status=0
-HEADLESS_TIMEOUT=60 headless_run "$work/frames" 3 "$program" || status=$?
-[ "$status" -eq 0 ] || fail "the packaged program ended with status $status"
+expect_start "$work/frames" "$program"
