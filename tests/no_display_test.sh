@@ -5,6 +5,7 @@
 # the program would run on unseen; it must say so and stop instead. A driver
 # asked for by name is honoured, even one that shows nothing.
 #   unset, empty      SDL_VIDEODRIVER unset or empty: one line, status 1
+#   unreachable       likewise, with DISPLAY naming a server that is not there
 #   dummy, offscreen  SDL_VIDEODRIVER names it: runs, prints nothing, and
 #                     exits 0 on SIGTERM
 set -euo pipefail
@@ -53,6 +54,7 @@ expect_run() {
 case $2 in
     unset) expect_refusal ;;
     empty) expect_refusal SDL_VIDEODRIVER= ;;
+    unreachable) expect_refusal DISPLAY=:65000 ;;
     dummy | offscreen) expect_run "$2" ;;
     *) echo "unknown case $2" >&2; exit 2 ;;
 esac
