@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 CSDL sdl;
 
@@ -11,6 +12,20 @@ namespace {
 bool Failed(int status) { return status != 0; }
 bool Failed(const void* handle) { return handle == nullptr; }
 
+// Whether SDL settled on a video driver that shows nothing on screen. SDL
+// falls back to "offscreen" by itself when no display can be reached; "dummy"
+// only ever comes when asked for, but it is just as invisible.
+bool InvisibleVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool VideoDriverRequested() {
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return requested != nullptr && requested[0] != '\0';
+}
+
 }  // namespace
 
 template <typename Result>
@@ -19,7 +34,18 @@ Result CSDL::Check(Result result, const char* name) {
     return result;
 }
 
-int CSDL::Init(Uint32 flags) { return Check(SDL_Init(flags), "CSDL::Init"); }
+int CSDL::Init(Uint32 flags) {
+    const int status = Check(SDL_Init(flags), "CSDL::Init");
+    // Left to itself on a machine with no display, SDL picks the offscreen
+    // driver and the program runs invisibly for ever, which looks like a hang.
+    // A driver the user named (the headless runs name dummy) is honoured.
+    if ((flags & SDL_INIT_VIDEO) != 0 && !VideoDriverRequested() && InvisibleVideoDriver()) {
+        SDL_SetError("no display found (DISPLAY and WAYLAND_DISPLAY lead to none); "
+                     "set SDL_VIDEODRIVER to force a video driver");
+        Fail("CSDL::Init");
+    }
+    return status;
+}
 
 SDL_Window* CSDL::CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
     return Check(SDL_CreateWindow(title, x, y, w, h, flags), "CSDL::CreateWindow");

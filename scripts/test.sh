@@ -13,8 +13,10 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DRD_WERROR=ON
 cmake --build build/test --parallel "$jobs"
 ctest --test-dir build/test --output-on-failure --parallel "$jobs"
 
-# The real X11 window runs Mesa's GL stack, which the sanitizers cannot see
-# into; the sanitizer pass covers everything else.
+# The real X11 window, and the offscreen driver (label gl), run Mesa's GL
+# stack, which the sanitizers cannot see into; memcheck cannot run a
+# sanitized program, the package is made from the first build, and the long
+# run would take far too long sanitized. The sanitizer pass covers the rest.
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRD_WERROR=ON -DRD_SANITIZE=ON
 cmake --build build/sanitize --parallel "$jobs"
-ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" --label-exclude x11
+ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" --label-exclude "x11|gl|valgrind|package|long"

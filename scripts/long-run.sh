@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# long-run.sh [frames] [program]
+# Runs the program headless for FRAMES frames (default 30000), stops it with
+# SIGTERM and checks that it exited 0 and that its last frame still shows a
+# finite field. Without PROGRAM it installs what is missing and builds the
+# Release program first. Takes about two minutes at the default length.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/headless.sh
+frames=${1:-30000}
+if [ $# -ge 2 ]; then
+    program=$2
+else
+    source scripts/packages.sh
+    install_packages "${BUILD_PACKAGES[@]}"
+    program=$(build_release)
+fi
+
+frames_dir=$(mktemp -d)
+trap 'rm -rf "$frames_dir"' EXIT
+echo "Running the program headless to frame $frames"
+status=0
+HEADLESS_TIMEOUT=${HEADLESS_TIMEOUT:-1800} headless_run "$frames_dir" "$frames" "$program" ||
+    status=$?
+[ "$status" -eq 0 ] || fail "status $status on SIGTERM, not 0"
+
+# A NaN or an infinity in either chemical draws as 0 in both red and blue,
+# and one spreads to the whole grid within a few hundred steps. A finite
+# field never draws black: A stays well above 0 wherever B is low.
+pixels=$(frame_pixels "$(headless_frame "$frames_dir" "$frames")")
+[ "$(wc -l <<<"$pixels")" -eq 160000 ] || fail "frame $frames is not 400 x 400"
+black=$(grep -c '^000000$' <<<"$pixels" || true)
+[ "$black" -eq 0 ] || fail "$black black pixels in frame $frames: the field is no longer finite"
+# And the pattern has not died out: blue at a quarter or more somewhere.
+blue=$(grep -c '^..00[4-9a-f].$' <<<"$pixels" || true)
+[ "$blue" -gt 0 ] || fail "no B left in frame $frames"
+echo "Frame $frames: status 0, no black pixel, $blue pixels with B at a quarter or more"

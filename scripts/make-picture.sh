@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes the README's picture and the program's icons from a real headless run:
+# builds in Release, runs the program through SDL's dummy driver saving every
+# frame, stops it after frame FRAMES (default 9000) and converts that frame.
+#   docs/reaction-diffusion.png                      the whole 400 x 400 window
+#   packaging/icons/<size>/reaction-diffusion.png    the grown pattern, square
+# The model is deterministic, so a rerun gives the same pictures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+source scripts/headless.sh
+install_packages "${BUILD_PACKAGES[@]}" "${PICTURE_PACKAGES[@]}"
+
+frames=${1:-9000}
+
+program=$(build_release)
+
+frames_dir=$(mktemp -d)
+trap 'rm -rf "$frames_dir"' EXIT
+echo "Running the program headless to frame $frames"
+headless_run "$frames_dir" "$frames" "$program"
+frame=$(headless_frame "$frames_dir" "$frames")
+
+# No time stamps in the files, or every rerun would change them.
+png=(-strip -define png:exclude-chunks=date,time)
+convert "$frame" "${png[@]}" docs/reaction-diffusion.png
+# By frame 9000 the pattern spans about 280 pixels round the centre of the grid.
+for size in 48 256; do
+    mkdir -p "packaging/icons/${size}x${size}"
+    convert "$frame" -gravity center -crop 288x288+0+0 +repage -resize "${size}x${size}" \
+        "${png[@]}" "packaging/icons/${size}x${size}/reaction-diffusion.png"
+done
+echo "Wrote docs/reaction-diffusion.png and packaging/icons/*/reaction-diffusion.png"

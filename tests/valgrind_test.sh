@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# valgrind_test.sh <program> <suppressions> <case>
+# The real program under memcheck for a short run that ends with SIGTERM. It
+# must exit 0 with no invalid access and no leak, definite, indirect or
+# possible (GL drivers keep interior pointers into uploaded pixels), beyond
+# what the suppressions file lets pass for SDL and the GL stack.
+#   headless  SDL's dummy driver with the software renderer, to frame 20
+#   x11       a real window on a private Xvfb, GL renderer, for 10 seconds
+set -euo pipefail
+program=$1
+suppressions=$2
+source "$(dirname "$0")/../scripts/headless.sh"
+work=$(mktemp -d)
+cleanup() { rm -rf "$work"; }
+trap cleanup EXIT
+
+# --keep-debuginfo names the frames of a library SDL has unloaded by the time
+# the leaks are listed, so the suppressions can match it by file name.
+memcheck=(valgrind --tool=memcheck --error-exitcode=99 --log-file="$work/memcheck.log"
+    --leak-check=full --show-leak-kinds=definite,indirect,possible
+    --errors-for-leak-kinds=definite,indirect,possible
+    --keep-debuginfo=yes --num-callers=30 --suppressions="$suppressions")
+
+status=0
+case $3 in
+    headless)
+        HEADLESS_TIMEOUT=240 headless_run "$work" 20 "${memcheck[@]}" "$program" || status=$?
+        ;;
+    x11)
+        # -displayfd makes Xvfb pick a free display itself, so this can run
+        # beside other tests that start their own servers.
+        Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+        xvfb=$!
+        cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
+        for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+        [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+        DISPLAY=:$(cat "$work/display") "${memcheck[@]}" "$program" &
+        pid=$!
+        sleep 10
+        kill -TERM "$pid"
+        wait "$pid" || status=$?
+        ;;
+    *) echo "unknown case $3" >&2; exit 2 ;;
+esac
+if [ "$status" -ne 0 ]; then
+    cat "$work/memcheck.log" >&2
+    echo "FAIL: status $status (99: memcheck found errors)" >&2
+    exit 1
+fi
