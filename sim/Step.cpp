@@ -1,11 +1,14 @@
 #include "Step.h"
 
 #include "Model.h"
+#include "StepKernels.h"
 
 #include <cstring>
 
 namespace sim {
 
+// Step no longer calls this (it reads widened, padded rows instead, see
+// StepKernels.cpp), but its result is the definition those rows reproduce.
 double Laplacian(int s, int x, int y) {
     double sum = 0.0;
     for (int r = 0; r < 3; ++r) {
@@ -20,21 +23,11 @@ double Laplacian(int s, int x, int y) {
 }
 
 void Step() {
-    // Every term is evaluated in double, in exactly this order, and rounded to
-    // float only when stored: reordering or fusing any of it changes the bits.
-    const float fk = feed + kill;
-    for (int y = 0; y < kGridSize; ++y) {
-        for (int x = 0; x < kGridSize; ++x) {
-            const double a = current[kA][y][x];
-            const double b = current[kB][y][x];
-            const double r = a * b * b;
-            const double rB = static_cast<float>(r);  // B sees the reaction rounded to float
-            next[kA][y][x] = static_cast<float>(a + diffusionA * Laplacian(kA, x, y) - r +
-                                                feed * (1.0 - a));
-            next[kB][y][x] = static_cast<float>(b + diffusionB * Laplacian(kB, x, y) + rB -
-                                                fk * b);
-        }
-    }
+    // Every term is evaluated in double, in exactly the model's order, and
+    // rounded to float only when stored: reordering or fusing any of it, the
+    // nine-term sums included, changes the bits. The vector paths keep that
+    // order per cell and only work on several cells at once.
+    ComputeNext(BestIsa());
     std::memcpy(current, next, sizeof(Field));
 }
 
