@@ -1,8 +1,8 @@
-// Step, the straightforward step it must beat twelve times over, the draw and
-// whole frames. A frame is what main's loop does once: draw, Present, Poll,
-// step. Runs on SDL's dummy video driver with the software renderer unless
-// SDL_VIDEODRIVER / SDL_RENDER_DRIVER say otherwise (scripts/bench.sh also
-// runs it under Xvfb).
+// Step beside the straightforward step of tests/ReferenceStep.cpp, the draw,
+// and whole frames. A frame is what main's loop does once: draw, Present,
+// Poll, step; the frames with the straightforward step are the program as it
+// was. Runs on SDL's dummy video driver with the software renderer unless
+// SDL_VIDEODRIVER names another (scripts/bench.sh also runs it under Xvfb).
 
 #include "CInput.h"
 #include "CScreen.h"
@@ -107,7 +107,8 @@ void BM_DrawField(benchmark::State& state, State from) {
     }
 }
 
-// main's loop from the initial state on, frames counted as it goes.
+// main's loop from the initial state on, frames counted as it goes. Timed by
+// the wall clock: under X11 part of a frame's cost is the X server's.
 void BM_Frame(benchmark::State& state, void (*step)()) {
     OpenScreen();
     sim::InitialState(sim::current);
@@ -135,15 +136,20 @@ BENCHMARK_CAPTURE(BM_StepPath, avx2_mid_growth, sim::Isa::kAvx2, State::kMidGrow
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DrawField, initial, State::kInitial)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DrawField, mid_growth, State::kMidGrowth)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, reference_step, reference::Step)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, step, sim::Step)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, reference_step, reference::Step)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, step, sim::Step)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Headless unless told otherwise; overwrite = 0 keeps what the caller set.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
+    // Headless with the software renderer unless a video driver is named; with
+    // one named (x11 under Xvfb), SDL picks the renderer as in the program.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
