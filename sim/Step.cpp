@@ -10,13 +10,13 @@ namespace sim {
 // Step no longer calls this (it reads widened, padded rows instead, see
 // StepKernels.cpp), but its result is the definition those rows reproduce.
 double Laplacian(int s, int x, int y) {
+    // One step past an edge comes back at the other.
+    const auto wrap = [](int i) { return i < 0 ? i + kGridSize : i < kGridSize ? i : i - kGridSize; };
     double sum = 0.0;
-    for (int r = 0; r < 3; ++r) {
-        // Adding kGridSize - 1 before the modulo keeps the index non-negative.
-        const int row = (y + kGridSize - 1 + r) % kGridSize;
-        for (int c = 0; c < 3; ++c) {
-            const int column = (x + kGridSize - 1 + c) % kGridSize;
-            sum += static_cast<double>(current[s][row][column]) * kLaplacianKernel[r][c];
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            sum += static_cast<double>(current[s][wrap(y + dy)][wrap(x + dx)]) *
+                   kLaplacianKernel[dy + 1][dx + 1];
         }
     }
     return sum;
