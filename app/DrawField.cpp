@@ -5,7 +5,7 @@
 #include "DrawFieldPaths.h"
 #include "Field.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if RD_X86_PATHS
 #include <immintrin.h>
 #endif
 
@@ -22,7 +22,7 @@ void DrawPortable() {
     }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#if RD_X86_PATHS
 
 // Channel of eight values, one per 32-bit lane, the other 24 bits zero.
 //
@@ -62,7 +62,7 @@ void DrawPortable() {
 }  // namespace
 
 void DrawFieldWith(Isa isa) {
-#if defined(__x86_64__) || defined(__i386__)
+#if RD_X86_PATHS
     if (isa == Isa::kAvx2) {
         DrawAvx2();
         return;

@@ -144,11 +144,12 @@ BENCHMARK_CAPTURE(BM_Frame, step, sim::Step)->Unit(benchmark::kMicrosecond)->Use
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Headless with the software renderer unless a video driver is named; with
-    // one named (x11 under Xvfb), SDL picks the renderer as in the program.
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
+    // Headless unless a video driver is named. The dummy driver has only the
+    // software renderer; with a real one (x11 under Xvfb) SDL picks as in the
+    // program. overwrite = 0 keeps what the caller set.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (std::strcmp(std::getenv("SDL_VIDEODRIVER"), "dummy") == 0) {
+        setenv("SDL_RENDER_DRIVER", "software", 0);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -14,7 +14,7 @@ bool Supports(Isa isa) {
     switch (isa) {
         case Isa::kPortable: return true;
         case Isa::kAvx2:
-#if defined(__x86_64__) || defined(__i386__)
+#if RD_X86_PATHS
             // Also checks that the OS saves the 256-bit registers. The init
             // makes this safe to call from a static initialiser too.
             __builtin_cpu_init();

@@ -2,6 +2,16 @@
 
 #include <array>
 
+// Whether the x86 paths are built: on x86 unless defined to 0 beforehand,
+// which builds the portable path alone, as on any other architecture.
+#ifndef RD_X86_PATHS
+#if defined(__x86_64__) || defined(__i386__)
+#define RD_X86_PATHS 1
+#else
+#define RD_X86_PATHS 0
+#endif
+#endif
+
 namespace sim {
 
 // The instruction sets the hot loops (the step and the draw) are compiled for.

@@ -3,7 +3,7 @@
 #include "Field.h"
 #include "Model.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if RD_X86_PATHS
 #include <immintrin.h>
 #endif
 
@@ -62,7 +62,7 @@ inline Floats ToFloats(Doubles v) { return __builtin_convertvector(v, Floats); }
 #include "StepKernel.inc"
 }  // namespace portable
 
-#if defined(__x86_64__) || defined(__i386__)
+#if RD_X86_PATHS
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace avx2 {
@@ -84,7 +84,7 @@ void ComputeNext(Isa isa) {
     const Weights w = ReadWeights();
     switch (isa) {
         case Isa::kAvx2:
-#if defined(__x86_64__) || defined(__i386__)
+#if RD_X86_PATHS
             avx2::ComputeNext(w, window);
             return;
 #else

@@ -157,7 +157,7 @@ void ReferenceNext(const Field& from, Field& result) {
 class StepPathTest : public ::testing::TestWithParam<sim::Isa> {
 protected:
     void SetUp() override {
-        if (!sim::Supports(GetParam())) GTEST_SKIP() << "this CPU lacks " << sim::Name(GetParam());
+        if (!sim::Supports(GetParam())) GTEST_SKIP() << "no " << sim::Name(GetParam()) << " path in this build or on this CPU";
     }
 
     // Runs the path on `from`, over a `next` full of garbage so that a cell it
