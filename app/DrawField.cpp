@@ -34,7 +34,8 @@ void DrawPortable() {
 // 32 bits.
 [[gnu::target("avx2")]] __m256i Channels(const float* values) {
     const __m256d scale = _mm256_set1_pd(255.0);
-    const __m128i low = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(values)), scale));
+    const __m128i low =
+        _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(values)), scale));
     const __m128i high =
         _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(values + 4)), scale));
     const __m256i truncated = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);

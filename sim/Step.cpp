@@ -11,7 +11,9 @@ namespace sim {
 // StepKernels.cpp), but its result is the definition those rows reproduce.
 double Laplacian(int s, int x, int y) {
     // One step past an edge comes back at the other.
-    const auto wrap = [](int i) { return i < 0 ? i + kGridSize : i < kGridSize ? i : i - kGridSize; };
+    const auto wrap = [](int i) {
+        return i < 0 ? i + kGridSize : i < kGridSize ? i : i - kGridSize;
+    };
     double sum = 0.0;
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {

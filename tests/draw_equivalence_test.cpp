@@ -27,7 +27,9 @@ using sim::kGridSize;
 class DrawPathTest : public ::testing::TestWithParam<sim::Isa> {
 protected:
     void SetUp() override {
-        if (!sim::Supports(GetParam())) GTEST_SKIP() << "no " << sim::Name(GetParam()) << " path in this build or on this CPU";
+        if (!sim::Supports(GetParam())) {
+            GTEST_SKIP() << "no " << sim::Name(GetParam()) << " path in this build or on this CPU";
+        }
         pixels_.assign(kGridSize * kGridSize, CColor(0x12345678u));
         screen.width = kGridSize;
         screen.height = kGridSize;
