@@ -1,7 +1,8 @@
 // Step beside the straightforward step of tests/ReferenceStep.cpp, the draw,
 // and whole frames. A frame is what main's loop does once: draw, Present,
-// Poll, step; the frames with the straightforward step are the program as it
-// was. Runs on SDL's dummy video driver with the software renderer unless
+// Poll, step. The frames with the straightforward step stand for the program
+// before the fast step; they share today's draw, which if anything narrows
+// the gap. Runs on SDL's dummy video driver with the software renderer unless
 // SDL_VIDEODRIVER names another (scripts/bench.sh also runs it under Xvfb).
 
 #include "CInput.h"
