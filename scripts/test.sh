@@ -12,6 +12,8 @@ jobs=$(nproc)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DRD_WERROR=ON
 cmake --build build/test --parallel "$jobs"
 ctest --test-dir build/test --output-on-failure --parallel "$jobs"
+# The benchmark is no test; a very short run only shows that it still runs.
+build/test/bench/rd_bench --benchmark_min_time=0.01 >/dev/null
 
 # The real X11 window, and the offscreen driver (label gl), run Mesa's GL
 # stack, which the sanitizers cannot see into; memcheck cannot run a

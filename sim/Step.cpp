@@ -1,40 +1,35 @@
 #include "Step.h"
 
 #include "Model.h"
+#include "StepKernels.h"
 
 #include <cstring>
 
 namespace sim {
 
+// Step no longer calls this (it reads widened, padded rows instead, see
+// StepKernels.cpp), but its result is the definition those rows reproduce.
 double Laplacian(int s, int x, int y) {
+    // One step past an edge comes back at the other.
+    const auto wrap = [](int i) {
+        return i < 0 ? i + kGridSize : i < kGridSize ? i : i - kGridSize;
+    };
     double sum = 0.0;
-    for (int r = 0; r < 3; ++r) {
-        // Adding kGridSize - 1 before the modulo keeps the index non-negative.
-        const int row = (y + kGridSize - 1 + r) % kGridSize;
-        for (int c = 0; c < 3; ++c) {
-            const int column = (x + kGridSize - 1 + c) % kGridSize;
-            sum += static_cast<double>(current[s][row][column]) * kLaplacianKernel[r][c];
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            sum += static_cast<double>(current[s][wrap(y + dy)][wrap(x + dx)]) *
+                   kLaplacianKernel[dy + 1][dx + 1];
         }
     }
     return sum;
 }
 
 void Step() {
-    // Every term is evaluated in double, in exactly this order, and rounded to
-    // float only when stored: reordering or fusing any of it changes the bits.
-    const float fk = feed + kill;
-    for (int y = 0; y < kGridSize; ++y) {
-        for (int x = 0; x < kGridSize; ++x) {
-            const double a = current[kA][y][x];
-            const double b = current[kB][y][x];
-            const double r = a * b * b;
-            const double rB = static_cast<float>(r);  // B sees the reaction rounded to float
-            next[kA][y][x] = static_cast<float>(a + diffusionA * Laplacian(kA, x, y) - r +
-                                                feed * (1.0 - a));
-            next[kB][y][x] = static_cast<float>(b + diffusionB * Laplacian(kB, x, y) + rB -
-                                                fk * b);
-        }
-    }
+    // Every term is evaluated in double, in exactly the model's order, and
+    // rounded to float only when stored: reordering or fusing any of it, the
+    // nine-term sums included, changes the bits. The vector paths keep that
+    // order per cell and only work on several cells at once.
+    ComputeNext(BestIsa());
     std::memcpy(current, next, sizeof(Field));
 }
 

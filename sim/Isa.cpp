@@ -1,0 +1,34 @@
+#include "Isa.h"
+
+namespace sim {
+
+const char* Name(Isa isa) {
+    switch (isa) {
+        case Isa::kPortable: return "portable";
+        case Isa::kAvx2: return "avx2";
+    }
+    return "?";
+}
+
+bool Supports(Isa isa) {
+    switch (isa) {
+        case Isa::kPortable: return true;
+        case Isa::kAvx2:
+#if RD_X86_PATHS
+            // Also checks that the OS saves the 256-bit registers. The init
+            // makes this safe to call from a static initialiser too.
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2");
+#else
+            return false;
+#endif
+    }
+    return false;
+}
+
+Isa BestIsa() {
+    static const Isa best = Supports(Isa::kAvx2) ? Isa::kAvx2 : Isa::kPortable;
+    return best;
+}
+
+}  // namespace sim

@@ -1,0 +1,238 @@
+// sim::Step and each of its instruction-set paths against the straightforward
+// translation in ReferenceStep.cpp, compared bit for bit.
+
+#include "Field.h"
+#include "Isa.h"
+#include "ReferenceStep.h"
+#include "Step.h"
+#include "StepKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+using sim::Field;
+using sim::kGridSize;
+
+// Fields are 1.28 MB: static, not on the stack.
+Field input;
+Field expected;
+
+std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+float FromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+
+std::string Hex(float v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(Bits(v)));
+    return text;
+}
+
+// When two different NaNs meet in one operation, IEEE 754 does not say which
+// one comes out; x86 passes on the first operand's, and which operand is first
+// is the register allocator's choice. Even the oracle's own source gives other
+// NaN bits at -O3 than at -O2. So where inputs carry NaNs of several payloads
+// only NaN-ness is compared there; everywhere else, NaNs included, every bit.
+enum class NaNs { kExactBits, kAnyPayload };
+
+// memcmp, or with kAnyPayload cell by cell; a mismatch names the first cell
+// that differs with both bit patterns.
+::testing::AssertionResult SameBits(const Field& actual, const Field& wanted, NaNs nans) {
+    if (std::memcmp(actual, wanted, sizeof(Field)) == 0) return ::testing::AssertionSuccess();
+    for (int s = 0; s < 2; ++s) {
+        for (int y = 0; y < kGridSize; ++y) {
+            for (int x = 0; x < kGridSize; ++x) {
+                const float got = actual[s][y][x];
+                const float want = wanted[s][y][x];
+                if (Bits(got) == Bits(want)) continue;
+                if (nans == NaNs::kAnyPayload && std::isnan(got) && std::isnan(want)) continue;
+                return ::testing::AssertionFailure()
+                       << "chemical " << s << " row " << y << " column " << x << ": got "
+                       << Hex(got) << " (" << got << "), want " << Hex(want) << " (" << want
+                       << ")";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The NaN this CPU makes from an invalid operation (negative on x86, positive
+// on Arm). Fields holding only this NaN keep NaN bits exact: every NaN that
+// arises is then the same one.
+float DefaultNaN() {
+    volatile float infinity = std::numeric_limits<float>::infinity();
+    return infinity - infinity;
+}
+
+// Values the arithmetic treats specially; the fields take each with either sign.
+const float kSpecials[] = {
+    0.0f,
+    1.0f,
+    0.5f,
+    std::numeric_limits<float>::infinity(),
+    std::numeric_limits<float>::denorm_min(),
+    FromBits(0x007fffffu),  // largest subnormal
+    std::numeric_limits<float>::min(),
+    std::numeric_limits<float>::max(),
+    1e-30f,
+    1e30f,
+};
+const float kOddNaNs[] = {
+    std::numeric_limits<float>::quiet_NaN(),
+    FromBits(0x7fc12345u),  // quiet, with a payload
+    FromBits(0x7f800001u),  // signalling
+};
+
+float Signed(float v, std::uint32_t random) { return (random & 0x80000000u) ? -v : v; }
+
+struct FieldKind {
+    const char* name;
+    float (*draw)(std::mt19937& random, int chemical);
+    NaNs nans;
+};
+
+// Each kind fills both chemicals cell by cell from a fixed seed.
+const FieldKind kFieldKinds[] = {
+    {"unit interval",
+     [](std::mt19937& random, int) { return std::uniform_real_distribution<float>(0, 1)(random); },
+     NaNs::kExactBits},
+    {"pattern-like: A near 1, B small or subnormal",
+     [](std::mt19937& random, int chemical) {
+         if (chemical == sim::kA) return std::uniform_real_distribution<float>(0.2f, 1.0f)(random);
+         return FromBits(std::uniform_int_distribution<std::uint32_t>(0, 0x3f000000u)(random));
+     },
+     NaNs::kExactBits},
+    {"any finite value, either sign",
+     [](std::mt19937& random, int) {
+         std::uint32_t bits;
+         do bits = random(); while ((bits & 0x7f800000u) == 0x7f800000u);
+         return FromBits(bits);
+     },
+     NaNs::kExactBits},
+    {"zeros, infinities, subnormals, huge values and the default NaN",
+     [](std::mt19937& random, int) {
+         const std::uint32_t pick = random();
+         if (pick % 8 == 0) return DefaultNaN();
+         return Signed(kSpecials[pick % std::size(kSpecials)], pick);
+     },
+     NaNs::kExactBits},
+    {"zeros of either sign",
+     [](std::mt19937& random, int) { return Signed(0.0f, random()); }, NaNs::kExactBits},
+    {"any bit pattern: NaNs of random payloads, infinities, subnormals",
+     [](std::mt19937& random, int) { return FromBits(random()); }, NaNs::kAnyPayload},
+    {"special values and NaNs of several payloads, signalling ones too",
+     [](std::mt19937& random, int) {
+         const std::uint32_t pick = random();
+         if (pick % 4 == 0) return Signed(kOddNaNs[pick / 4 % std::size(kOddNaNs)], pick);
+         return Signed(kSpecials[pick % std::size(kSpecials)], pick);
+     },
+     NaNs::kAnyPayload},
+};
+
+void Fill(Field& field, const FieldKind& kind) {
+    std::mt19937 random(12345);
+    for (int s = 0; s < 2; ++s) {
+        for (int y = 0; y < kGridSize; ++y) {
+            for (int x = 0; x < kGridSize; ++x) field[s][y][x] = kind.draw(random, s);
+        }
+    }
+}
+
+// What the straightforward step makes of `from`.
+void ReferenceNext(const Field& from, Field& result) {
+    std::memcpy(sim::current, from, sizeof(Field));
+    reference::Step();
+    std::memcpy(result, sim::next, sizeof(Field));
+}
+
+// One instruction-set path of the step, given as the parameter.
+class StepPathTest : public ::testing::TestWithParam<sim::Isa> {
+protected:
+    void SetUp() override {
+        if (!sim::Supports(GetParam())) {
+            GTEST_SKIP() << "no " << sim::Name(GetParam()) << " path in this build or on this CPU";
+        }
+    }
+
+    // Runs the path on `from`, over a `next` full of garbage so that a cell it
+    // fails to write shows.
+    void PathNext(const Field& from) {
+        std::memcpy(sim::current, from, sizeof(Field));
+        std::memset(sim::next, 0xa5, sizeof(Field));
+        sim::ComputeNext(GetParam());
+    }
+};
+
+TEST_P(StepPathTest, MatchesTheOracleOnRandomFields) {
+    for (const FieldKind& kind : kFieldKinds) {
+        SCOPED_TRACE(kind.name);
+        Fill(input, kind);
+        ReferenceNext(input, expected);
+        PathNext(input);
+        EXPECT_TRUE(SameBits(sim::next, expected, kind.nans));
+        EXPECT_EQ(std::memcmp(sim::current, input, sizeof(Field)), 0)
+            << "current must only be read";
+    }
+}
+
+// Lock-step over a thousand steps of the real pattern: each step of the path
+// starts from the oracle's state, so a failure names the first step that
+// differs. By step 1000 more than 13 000 B values are subnormal floats.
+TEST_P(StepPathTest, MatchesTheOracleStepByStepFromTheInitialState) {
+    sim::InitialState(input);
+    for (int step = 1; step <= 1000; ++step) {
+        ReferenceNext(input, expected);
+        PathNext(input);
+        ASSERT_TRUE(SameBits(sim::next, expected, NaNs::kExactBits)) << "step " << step;
+        std::memcpy(input, expected, sizeof(Field));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachIsa, StepPathTest, ::testing::ValuesIn(sim::kAllIsas),
+                         [](const ::testing::TestParamInfo<sim::Isa>& info) {
+                             return std::string(sim::Name(info.param));
+                         });
+
+TEST(StepTest, DoesTheOracleStepAndCarriesNextOverIntoCurrent) {
+    for (const FieldKind& kind : kFieldKinds) {
+        SCOPED_TRACE(kind.name);
+        Fill(input, kind);
+        ReferenceNext(input, expected);
+        std::memcpy(sim::current, input, sizeof(Field));
+        sim::Step();
+        EXPECT_TRUE(SameBits(sim::next, expected, kind.nans));
+        EXPECT_EQ(std::memcmp(sim::current, sim::next, sizeof(Field)), 0);
+    }
+}
+
+TEST(LaplacianTest, MatchesTheOracleAtEveryCellIncludingTheWrappedBorders) {
+    for (const FieldKind& kind : kFieldKinds) {
+        SCOPED_TRACE(kind.name);
+        Fill(input, kind);
+        std::memcpy(sim::current, input, sizeof(Field));
+        for (int s = 0; s < 2; ++s) {
+            for (int y = 0; y < kGridSize; ++y) {
+                for (int x = 0; x < kGridSize; ++x) {
+                    const double got = sim::Laplacian(s, x, y);
+                    const double want = reference::Laplacian(s, x, y);
+                    if (kind.nans == NaNs::kAnyPayload && std::isnan(got) && std::isnan(want)) {
+                        continue;
+                    }
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(got),
+                              std::bit_cast<std::uint64_t>(want))
+                        << "chemical " << s << " row " << y << " column " << x;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
