@@ -12,7 +12,7 @@
 #include "Isa.h"
 #include "ReferenceStep.h"
 #include "Step.h"
-#include "StepKernels.h"
+#include "StepPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,10 +82,7 @@ void BM_StepPath(benchmark::State& state, sim::Isa isa, State from) {
         state.SkipWithError("this CPU lacks the instruction set");
         return;
     }
-    TimeSteps(state, from, [isa] {
-        sim::ComputeNext(isa);
-        std::memcpy(sim::current, sim::next, sizeof(Field));
-    });
+    TimeSteps(state, from, [isa] { sim::StepWith(isa); });
 }
 
 // One canvas for the whole run, opened on first use.
