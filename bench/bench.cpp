@@ -132,6 +132,10 @@ BENCHMARK_CAPTURE(BM_StepPath, avx2_initial, sim::Isa::kAvx2, State::kInitial)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_StepPath, avx2_mid_growth, sim::Isa::kAvx2, State::kMidGrowth)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepPath, avx512_initial, sim::Isa::kAvx512, State::kInitial)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepPath, avx512_mid_growth, sim::Isa::kAvx512, State::kMidGrowth)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DrawField, initial, State::kInitial)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DrawField, mid_growth, State::kMidGrowth)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, reference_step, reference::Step)

@@ -17,9 +17,10 @@ namespace sim {
 enum class Isa {
     kPortable,
     kAvx2,
+    kAvx512,  // AVX-512F
 };
 
-inline constexpr std::array kAllIsas{Isa::kPortable, Isa::kAvx2};
+inline constexpr std::array kAllIsas{Isa::kPortable, Isa::kAvx2, Isa::kAvx512};
 
 const char* Name(Isa isa);
 

@@ -4,8 +4,6 @@
 #include "StepKernel.h"
 #include "StepPaths.h"
 
-#include <cstring>
-
 namespace sim {
 
 namespace {
@@ -24,8 +22,9 @@ Weights ReadWeights() {
 
 }  // namespace
 
-// Step no longer calls this (it reads widened, padded rows instead, see
-// StepKernel.inc), but its result is the definition those rows reproduce.
+// Step no longer calls this (it adds products of widened, padded rows
+// instead, see StepKernel.inc), but its result is the definition those sums
+// reproduce.
 double Laplacian(int s, int x, int y) {
     // One step past an edge comes back at the other.
     const auto wrap = [](int i) {
@@ -45,15 +44,17 @@ void StepWith(Isa isa) {
     const Weights w = ReadWeights();
     switch (isa) {
 #if RD_X86_PATHS
+        case Isa::kAvx512:
+            avx512::Step(w);
+            return;
         case Isa::kAvx2:
-            avx2::ComputeNext(w);
-            break;
+            avx2::Step(w);
+            return;
 #endif
         default:
-            portable::ComputeNext(w);
-            break;
+            portable::Step(w);
+            return;
     }
-    std::memcpy(current, next, sizeof(Field));
 }
 
 void Step() {

@@ -26,15 +26,16 @@ struct Weights {
     double feedKill;  // feed + kill, rounded to float first
 };
 
-// One path each: computes every cell of `next` from `current`.
+// One path each: computes every cell of `next` from `current` and leaves the
+// new state in both.
 namespace portable {
-void ComputeNext(Weights w);
+void Step(Weights w);
 }
 namespace avx2 {
-void ComputeNext(Weights w);
+void Step(Weights w);
 }
 namespace avx512 {
-void ComputeNext(Weights w);
+void Step(Weights w);
 }
 
 }  // namespace sim
