@@ -16,6 +16,7 @@ typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
 inline Doubles ToDoubles(Floats v) { return _mm256_cvtps_pd(v); }
 inline Floats ToFloats(Doubles v) { return _mm256_cvtpd_ps(v); }
 
+#include "StepConversions.inc"
 #include "StepKernel.inc"
 
 }  // namespace sim::avx2

@@ -18,6 +18,7 @@ typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
 inline Doubles ToDoubles(Floats v) { return _mm512_maskz_cvtps_pd(0xff, v); }
 inline Floats ToFloats(Doubles v) { return __builtin_convertvector(v, Floats); }
 
+#include "StepConversions.inc"
 #include "StepKernel.inc"
 
 }  // namespace sim::avx512
