@@ -33,9 +33,9 @@ const char* DescriptorKind(int fd) {
     if (S_ISFIFO(status.st_mode)) return "pipe";
     if (S_ISREG(status.st_mode)) return "file";
     struct stat null;
-    if (S_ISCHR(status.st_mode) && stat("/dev/null", &null) == 0 && status.st_rdev == null.st_rdev) {
-        return "null";
-    }
+    const bool isNull = S_ISCHR(status.st_mode) && stat("/dev/null", &null) == 0 &&
+                        status.st_rdev == null.st_rdev;
+    if (isNull) return "null";
     return "other";
 }
 
@@ -91,7 +91,8 @@ SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
     static const auto real = Real<decltype(SDL_CreateRenderer)>("SDL_CreateRenderer");
     // SDL itself turns vsync on when the hint is set and true, whatever the flags say.
     const char* hint = SDL_GetHint(SDL_HINT_RENDER_VSYNC);
-    const bool hintAsksForVsync = hint && *hint && SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE);
+    const bool hintAsksForVsync =
+        hint && *hint && SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE);
     Report("renderer vsync-flag=%d vsync-hint=%d", (flags & SDL_RENDERER_PRESENTVSYNC) ? 1 : 0,
            hintAsksForVsync ? 1 : 0);
     return FailsNow("SDL_CreateRenderer") ? nullptr : real(window, index, flags);

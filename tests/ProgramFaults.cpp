@@ -71,7 +71,8 @@ void ExpectFailureLine(Process& program, const ProgramFault& fault) {
     // Not a time limit on the program: only a bound on waiting for a hang.
     ASSERT_TRUE(program.WaitForExit(120s)) << "still running: the failure did not end it";
     EXPECT_EQ(program.ExitStatus(), 1);
-    EXPECT_EQ(program.Output(), "Error in " + std::string(fault.method) + " : " + kInjectedError + "\n");
+    EXPECT_EQ(program.Output(),
+              "Error in " + std::string(fault.method) + " : " + kInjectedError + "\n");
     EXPECT_EQ(program.Errors(), "");
     const std::string failed = "failed " + std::string(fault.function) + " call " +
                                std::to_string(fault.call) + " ";

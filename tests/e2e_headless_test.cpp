@@ -190,7 +190,8 @@ TEST_P(HeadlessClosedDescriptors, AreDevNullWhenTheLineIsPrinted) {
     EXPECT_EQ(program.ExitStatus(), 1);
     const std::vector<int>& closed = GetParam().closed;
     const bool outputClosed = std::find(closed.begin(), closed.end(), 1) != closed.end();
-    EXPECT_EQ(program.Output(), outputClosed ? "" : "Error in CSDL::RenderCopy : " + std::string(kInjectedError) + "\n");
+    const std::string line = "Error in CSDL::RenderCopy : " + std::string(kInjectedError) + "\n";
+    EXPECT_EQ(program.Output(), outputClosed ? "" : line);
     EXPECT_EQ(program.Errors(), "");
     EXPECT_EQ(FailureReport(program),
               std::string("failed SDL_RenderCopy call 1 ") + GetParam().descriptorsAtFailure);

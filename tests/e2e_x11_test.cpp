@@ -56,8 +56,10 @@ protected:
                     char* name = nullptr;
                     XWindowAttributes attributes;
                     if (XFetchName(display, children[i], &name) && name) {
-                        if (title == name && XGetWindowAttributes(display, children[i], &attributes) &&
-                            attributes.map_state == IsViewable && ShowsRed(children[i], attributes)) {
+                        if (title == name &&
+                            XGetWindowAttributes(display, children[i], &attributes) &&
+                            attributes.map_state == IsViewable &&
+                            ShowsRed(children[i], attributes)) {
                             found = children[i];
                         }
                         XFree(name);
@@ -80,8 +82,8 @@ protected:
         const unsigned long pixel = XGetPixel(image, 0, 0);
         XDestroyImage(image);
         const Visual* visual = attributes.visual;
-        return (pixel & visual->red_mask) == visual->red_mask && (pixel & visual->green_mask) == 0 &&
-               (pixel & visual->blue_mask) == 0;
+        return (pixel & visual->red_mask) == visual->red_mask &&
+               (pixel & visual->green_mask) == 0 && (pixel & visual->blue_mask) == 0;
     }
 
     std::string Utf8Title() {

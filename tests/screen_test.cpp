@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClearFault{"SDL_SetRenderDrawColor",
                    "(^|\n)Error in CSDL::SetRenderDrawColor : injected by the canvas test\n$"},
-        ClearFault{"SDL_RenderClear", "(^|\n)Error in CSDL::RenderClear : injected by the canvas test\n$"}),
+        ClearFault{"SDL_RenderClear",
+                   "(^|\n)Error in CSDL::RenderClear : injected by the canvas test\n$"}),
     [](const auto& info) { return std::string(info.param.function); });
 
 }  // namespace
