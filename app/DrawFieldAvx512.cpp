@@ -1,20 +1,19 @@
-// The draw with sixteen cells a vector; compiled with -mavx512f -mfma and
-// called only where the CPU has both.
+// The draw with eight cells a vector; compiled with -mavx512f and called only
+// where the CPU has it.
 #include "DrawFieldKernel.h"
 
 #include <immintrin.h>
 
 namespace avx512 {
 
-constexpr int kLanes = 16;
+constexpr int kLanes = 8;
 typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
+typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 typedef int Ints __attribute__((vector_size(sizeof(int) * kLanes)));
-// The zero-masked form with every lane selected: GCC 12's plain one warns of
+// The zero-masked forms with every lane selected: GCC 12's plain ones warn of
 // an uninitialised variable inside the header (see sim/StepAvx512.cpp).
-inline Ints Truncate(Floats p) { return (Ints)_mm512_maskz_cvttps_epi32(0xffff, p); }
-inline Floats ProductError(Floats v, Floats t) {
-    return _mm512_fmsub_ps(v, _mm512_set1_ps(255.0f), t);
-}
+inline Doubles ToDoubles(Floats v) { return _mm512_maskz_cvtps_pd(0xff, v); }
+inline Ints Truncate(Doubles v) { return (Ints)_mm512_maskz_cvttpd_epi32(0xff, v); }
 
 #include "DrawFieldKernel.inc"
 

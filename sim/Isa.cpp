@@ -18,13 +18,10 @@ bool Supports(Isa isa) {
         case Isa::kAvx512:
 #if RD_X86_PATHS
             // Also checks that the OS saves the wider registers. The init
-            // makes this safe to call from a static initialiser too. The
-            // draw's paths use fused multiply-adds, which every CPU with
-            // these sets has in practice, but not by definition.
+            // makes this safe to call from a static initialiser too.
             __builtin_cpu_init();
-            return __builtin_cpu_supports("fma") &&
-                   (isa == Isa::kAvx2 ? __builtin_cpu_supports("avx2")
-                                      : __builtin_cpu_supports("avx512f"));
+            return isa == Isa::kAvx2 ? __builtin_cpu_supports("avx2")
+                                     : __builtin_cpu_supports("avx512f");
 #else
             return false;
 #endif

@@ -16,8 +16,8 @@ namespace sim {
 // runs on any x86-64.
 enum class Isa {
     kPortable,
-    kAvx2,    // with FMA
-    kAvx512,  // AVX-512F, with FMA
+    kAvx2,
+    kAvx512,  // AVX-512F
 };
 
 inline constexpr std::array kAllIsas{Isa::kPortable, Isa::kAvx2, Isa::kAvx512};
