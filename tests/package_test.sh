@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# package_test.sh <build-dir>
+# package_test.sh <build-dir> <compiler-id>
 # Builds the Debian package with CPack and checks it: Depends is computed by
 # dpkg-shlibdeps (SDL with a version bound, and the C library, which nobody
 # writes by hand), the files sit under /usr, lintian finds nothing to say,
@@ -9,6 +9,7 @@
 # apt-get as a user would, start /usr/bin/reaction-diffusion and purge it.
 set -euo pipefail
 build=$1
+compiler=$2
 source "$(dirname "$0")/../scripts/headless.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,7 +43,12 @@ done
 # binary-has-unneeded-section). None is left, so none is overridden; pedantic
 # tags are shown but do not fail the test, as they come and go with lintian.
 # The "running with root privileges" notice goes to standard error.
-lintian --fail-on error,warning,info --display-info --pedantic "$deb" >"$work/lintian.log" 2>/dev/null ||
+lintian_options=(--fail-on error,warning,info --display-info --pedantic)
+# Debian 12's glibc fortifies printf in C++ only through GCC's __va_arg_pack,
+# which Clang lacks, and lintian leaves memcpy and memset out of the count: a
+# Clang build shows no fortified call, though it is built with the flag.
+[ "$compiler" != Clang ] || lintian_options+=(--suppress-tags hardening-no-fortify-functions)
+lintian "${lintian_options[@]}" "$deb" >"$work/lintian.log" 2>/dev/null ||
     { cat "$work/lintian.log" >&2; fail "lintian"; }
 cat "$work/lintian.log"
 
