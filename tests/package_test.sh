@@ -40,8 +40,9 @@ done
 
 # Info tags count too: the hardening flags and the stripped sections show up
 # only as I: (hardening-no-bindnow, hardening-no-fortify-functions,
-# binary-has-unneeded-section). None is left, so none is overridden; pedantic
-# tags are shown but do not fail the test, as they come and go with lintian.
+# binary-has-unneeded-section). A GCC build leaves none, so none is
+# overridden; pedantic tags are shown but do not fail the test, as they come
+# and go with lintian.
 # The "running with root privileges" notice goes to standard error.
 lintian_options=(--fail-on error,warning,info --display-info --pedantic)
 # Debian 12's glibc fortifies printf in C++ only through GCC's __va_arg_pack,
