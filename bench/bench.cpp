@@ -1,24 +1,32 @@
-// Step beside the straightforward step of tests/ReferenceStep.cpp, the draw,
-// and whole frames. A frame is what main's loop does once: draw, Present,
-// Poll, step. The frames with the straightforward step stand for the program
-// before the fast step; they share today's draw, which if anything narrows
-// the gap. Runs on SDL's dummy video driver with the software renderer unless
-// SDL_VIDEODRIVER names another (scripts/bench.sh also runs it under Xvfb).
+// The step, the draw and whole frames, beside the straightforward program of
+// StraightforwardProgram.cpp and beside the oracle of tests/ReferenceStep.cpp.
+// A frame is what main's loop does once: draw, Present, Poll, step. Runs on
+// SDL's dummy video driver with the software renderer unless SDL_VIDEODRIVER
+// names another (scripts/bench.sh also runs the frames under Xvfb).
+//
+// Every benchmark reports a "min" over its repetitions besides the mean:
+// scripts/bench.sh runs them interleaved and takes the best round of each,
+// which on a shared machine is the one least disturbed.
 
 #include "CInput.h"
 #include "CScreen.h"
 #include "DrawField.h"
+#include "DrawFieldPaths.h"
 #include "Field.h"
 #include "Isa.h"
 #include "ReferenceStep.h"
 #include "Step.h"
-#include "StepKernels.h"
+#include "StepPaths.h"
+#include "StraightforwardProgram.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -34,8 +42,25 @@ enum class State { kInitial, kMidGrowth };
 Field initial;
 Field midGrowth;
 
+// The yardstick must do the same work: a few steps of it from the seed must
+// give the program's own field bit for bit.
+void CheckTheYardstick() {
+    sim::InitialState(initial);
+    static Field expected;
+    std::memcpy(sim::current, initial, sizeof(Field));
+    for (int i = 0; i < 20; ++i) sim::Step();
+    std::memcpy(expected, sim::current, sizeof(Field));
+    std::memcpy(sim::current, initial, sizeof(Field));
+    for (int i = 0; i < 20; ++i) straightforward::Step();
+    if (std::memcmp(expected, sim::current, sizeof(Field)) != 0) {
+        std::fprintf(stderr, "the straightforward step does not compute the program's step\n");
+        std::exit(1);
+    }
+}
+
 const Field& Saved(State which) {
     static const bool ready = [] {
+        CheckTheYardstick();
         sim::InitialState(initial);
         std::memcpy(sim::current, initial, sizeof(Field));
         for (int i = 0; i < kMidGrowthSteps; ++i) sim::Step();
@@ -56,6 +81,8 @@ int SubnormalCount(const Field& field) {
     return count;
 }
 
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 // Every iteration steps from the same saved state; restoring it is not timed.
 template <typename StepFunction>
 void TimeSteps(benchmark::State& state, State from, StepFunction step) {
@@ -70,6 +97,10 @@ void TimeSteps(benchmark::State& state, State from, StepFunction step) {
     state.counters["subnormals"] = SubnormalCount(saved);
 }
 
+void BM_StraightforwardStep(benchmark::State& state, State from) {
+    TimeSteps(state, from, straightforward::Step);
+}
+
 void BM_ReferenceStep(benchmark::State& state, State from) {
     TimeSteps(state, from, reference::Step);
 }
@@ -82,10 +113,16 @@ void BM_StepPath(benchmark::State& state, sim::Isa isa, State from) {
         state.SkipWithError("this CPU lacks the instruction set");
         return;
     }
-    TimeSteps(state, from, [isa] {
-        sim::ComputeNext(isa);
+    TimeSteps(state, from, [isa] { sim::StepWith(isa); });
+}
+
+// What carrying the new state over by one block copy costs: the step stores
+// it into current as it goes instead.
+void BM_BlockCopy(benchmark::State& state) {
+    for (auto _ : state) {
         std::memcpy(sim::current, sim::next, sizeof(Field));
-    });
+        benchmark::ClobberMemory();
+    }
 }
 
 // One canvas for the whole run, opened on first use.
@@ -99,22 +136,50 @@ void OpenScreen() {
     (void)open;
 }
 
-void BM_DrawField(benchmark::State& state, State from) {
+void BM_DrawPath(benchmark::State& state, sim::Isa isa, State from) {
+    if (!sim::Supports(isa)) {
+        state.SkipWithError("this CPU lacks the instruction set");
+        return;
+    }
     OpenScreen();
     std::memcpy(sim::current, Saved(from), sizeof(Field));
     for (auto _ : state) {
-        DrawField();
+        DrawFieldWith(isa);
         benchmark::ClobberMemory();
     }
 }
 
-// main's loop from the initial state on, frames counted as it goes. Timed by
-// the wall clock: under X11 part of a frame's cost is the X server's.
-void BM_Frame(benchmark::State& state, void (*step)()) {
+void BM_StraightforwardDraw(benchmark::State& state, State from) {
+    OpenScreen();
+    std::memcpy(sim::current, Saved(from), sizeof(Field));
+    for (auto _ : state) {
+        straightforward::Draw();
+        benchmark::ClobberMemory();
+    }
+}
+
+// The parts of a frame that are SDL's: upload, copy and present, then the
+// events. Timed by the wall clock: under X11 part of it is the X server's.
+void BM_Present(benchmark::State& state) {
+    OpenScreen();
+    for (auto _ : state) screen.Present();
+}
+
+void BM_Poll(benchmark::State& state) {
+    OpenScreen();
+    for (auto _ : state) input.Poll();
+}
+
+void Nothing() {}
+
+// main's loop from the initial state on, frames counted as it goes. The
+// ceiling leaves the draw and the step out: what SDL alone allows.
+void BM_Frame(benchmark::State& state, void (*draw)(), void (*step)()) {
     OpenScreen();
     sim::InitialState(sim::current);
+    screen.Clear(CColor(0, 0, 0, 255));
     for (auto _ : state) {
-        DrawField();
+        draw();
         screen.Present();
         input.Poll();
         step();
@@ -123,24 +188,45 @@ void BM_Frame(benchmark::State& state, void (*step)()) {
                                                benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(BM_ReferenceStep, initial, State::kInitial)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ReferenceStep, mid_growth, State::kMidGrowth)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Step, initial, State::kInitial)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Step, mid_growth, State::kMidGrowth)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_StepPath, portable_initial, sim::Isa::kPortable, State::kInitial)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_StepPath, portable_mid_growth, sim::Isa::kPortable, State::kMidGrowth)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_StepPath, avx2_initial, sim::Isa::kAvx2, State::kInitial)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_StepPath, avx2_mid_growth, sim::Isa::kAvx2, State::kMidGrowth)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_DrawField, initial, State::kInitial)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_DrawField, mid_growth, State::kMidGrowth)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, reference_step, reference::Step)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Frame, step, sim::Step)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// Microseconds, the min statistic, and the wall clock where SDL is involved.
+benchmark::internal::Benchmark* Timed(benchmark::internal::Benchmark* b, bool wallClock = false) {
+    b->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
+    if (wallClock) b->UseRealTime();
+    return b;
+}
+
+void RegisterAll() {
+    using benchmark::RegisterBenchmark;
+    const struct {
+        const char* name;
+        State state;
+    } states[] = {{"initial", State::kInitial}, {"mid_growth", State::kMidGrowth}};
+    for (const auto& [name, state] : states) {
+        const std::string suffix = std::string("/") + name;
+        Timed(RegisterBenchmark(("BM_StraightforwardStep" + suffix).c_str(),
+                                BM_StraightforwardStep, state));
+        Timed(RegisterBenchmark(("BM_ReferenceStep" + suffix).c_str(), BM_ReferenceStep, state));
+        Timed(RegisterBenchmark(("BM_Step" + suffix).c_str(), BM_Step, state));
+        for (sim::Isa isa : sim::kAllIsas) {
+            Timed(RegisterBenchmark(("BM_StepPath/" + std::string(sim::Name(isa)) + suffix).c_str(),
+                                    BM_StepPath, isa, state));
+        }
+        Timed(RegisterBenchmark(("BM_StraightforwardDraw" + suffix).c_str(),
+                                BM_StraightforwardDraw, state));
+        for (sim::Isa isa : sim::kAllIsas) {
+            Timed(RegisterBenchmark(("BM_DrawPath/" + std::string(sim::Name(isa)) + suffix).c_str(),
+                                    BM_DrawPath, isa, state));
+        }
+    }
+    Timed(RegisterBenchmark("BM_BlockCopy", BM_BlockCopy));
+    Timed(RegisterBenchmark("BM_Present", BM_Present), true);
+    Timed(RegisterBenchmark("BM_Poll", BM_Poll), true);
+    Timed(RegisterBenchmark("BM_Frame/straightforward", BM_Frame, straightforward::Draw,
+                            straightforward::Step),
+          true);
+    Timed(RegisterBenchmark("BM_Frame/program", BM_Frame, DrawField, sim::Step), true);
+    Timed(RegisterBenchmark("BM_Frame/ceiling", BM_Frame, Nothing, Nothing), true);
+}
 
 }  // namespace
 
@@ -152,6 +238,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(std::getenv("SDL_VIDEODRIVER"), "dummy") == 0) {
         setenv("SDL_RENDER_DRIVER", "software", 0);
     }
+    RegisterAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@ const char* Name(Isa isa) {
     switch (isa) {
         case Isa::kPortable: return "portable";
         case Isa::kAvx2: return "avx2";
+        case Isa::kAvx512: return "avx512";
     }
     return "?";
 }
@@ -14,11 +15,13 @@ bool Supports(Isa isa) {
     switch (isa) {
         case Isa::kPortable: return true;
         case Isa::kAvx2:
+        case Isa::kAvx512:
 #if RD_X86_PATHS
-            // Also checks that the OS saves the 256-bit registers. The init
+            // Also checks that the OS saves the wider registers. The init
             // makes this safe to call from a static initialiser too.
             __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2");
+            return isa == Isa::kAvx2 ? __builtin_cpu_supports("avx2")
+                                     : __builtin_cpu_supports("avx512f");
 #else
             return false;
 #endif
@@ -27,7 +30,9 @@ bool Supports(Isa isa) {
 }
 
 Isa BestIsa() {
-    static const Isa best = Supports(Isa::kAvx2) ? Isa::kAvx2 : Isa::kPortable;
+    static const Isa best = Supports(Isa::kAvx512) ? Isa::kAvx512
+                            : Supports(Isa::kAvx2) ? Isa::kAvx2
+                                                   : Isa::kPortable;
     return best;
 }
 

@@ -2,14 +2,10 @@
 
 #include <array>
 
-// Whether the x86 paths are built: on x86 unless defined to 0 beforehand,
-// which builds the portable path alone, as on any other architecture.
+// RD_X86_PATHS (1 or 0) comes from the build: the CMake option of that name,
+// on by default on x86, off elsewhere, where only the portable path exists.
 #ifndef RD_X86_PATHS
-#if defined(__x86_64__) || defined(__i386__)
-#define RD_X86_PATHS 1
-#else
-#define RD_X86_PATHS 0
-#endif
+#error "RD_X86_PATHS must be defined by the build"
 #endif
 
 namespace sim {
@@ -21,9 +17,10 @@ namespace sim {
 enum class Isa {
     kPortable,
     kAvx2,
+    kAvx512,  // AVX-512F
 };
 
-inline constexpr std::array kAllIsas{Isa::kPortable, Isa::kAvx2};
+inline constexpr std::array kAllIsas{Isa::kPortable, Isa::kAvx2, Isa::kAvx512};
 
 const char* Name(Isa isa);
 

@@ -1,14 +1,30 @@
 #include "Step.h"
 
 #include "Model.h"
-#include "StepKernels.h"
-
-#include <cstring>
+#include "StepKernel.h"
+#include "StepPaths.h"
 
 namespace sim {
 
-// Step no longer calls this (it reads widened, padded rows instead, see
-// StepKernels.cpp), but its result is the definition those rows reproduce.
+namespace {
+
+Weights ReadWeights() {
+    Weights w;
+    w.corner = kLaplacianKernel[0][0];
+    w.edge = kLaplacianKernel[0][1];
+    w.centre = kLaplacianKernel[1][1];
+    w.diffusionA = diffusionA;
+    w.diffusionB = diffusionB;
+    w.feed = feed;
+    w.feedKill = static_cast<float>(feed + kill);
+    return w;
+}
+
+}  // namespace
+
+// Step no longer calls this (it adds products of widened, padded rows
+// instead, see StepKernel.inc), but its result is the definition those sums
+// reproduce.
 double Laplacian(int s, int x, int y) {
     // One step past an edge comes back at the other.
     const auto wrap = [](int i) {
@@ -24,13 +40,29 @@ double Laplacian(int s, int x, int y) {
     return sum;
 }
 
+void StepWith(Isa isa) {
+    const Weights w = ReadWeights();
+    switch (isa) {
+#if RD_X86_PATHS
+        case Isa::kAvx512:
+            avx512::Step(w);
+            return;
+        case Isa::kAvx2:
+            avx2::Step(w);
+            return;
+#endif
+        default:
+            portable::Step(w);
+            return;
+    }
+}
+
 void Step() {
     // Every term is evaluated in double, in exactly the model's order, and
     // rounded to float only when stored: reordering or fusing any of it, the
     // nine-term sums included, changes the bits. The vector paths keep that
     // order per cell and only work on several cells at once.
-    ComputeNext(BestIsa());
-    std::memcpy(current, next, sizeof(Field));
+    StepWith(BestIsa());
 }
 
 }  // namespace sim

@@ -5,7 +5,7 @@
 #include "Isa.h"
 #include "ReferenceStep.h"
 #include "Step.h"
-#include "StepKernels.h"
+#include "StepPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -164,11 +164,12 @@ protected:
     }
 
     // Runs the path on `from`, over a `next` full of garbage so that a cell it
-    // fails to write shows.
-    void PathNext(const Field& from) {
+    // fails to write shows. Afterwards current and next must both hold the
+    // new state.
+    void PathStep(const Field& from) {
         std::memcpy(sim::current, from, sizeof(Field));
         std::memset(sim::next, 0xa5, sizeof(Field));
-        sim::ComputeNext(GetParam());
+        sim::StepWith(GetParam());
     }
 };
 
@@ -177,10 +178,10 @@ TEST_P(StepPathTest, MatchesTheOracleOnRandomFields) {
         SCOPED_TRACE(kind.name);
         Fill(input, kind);
         ReferenceNext(input, expected);
-        PathNext(input);
+        PathStep(input);
         EXPECT_TRUE(SameBits(sim::next, expected, kind.nans));
-        EXPECT_EQ(std::memcmp(sim::current, input, sizeof(Field)), 0)
-            << "current must only be read";
+        EXPECT_EQ(std::memcmp(sim::current, sim::next, sizeof(Field)), 0)
+            << "the new state must be carried over into current whole";
     }
 }
 
@@ -205,8 +206,9 @@ TEST_P(StepPathTest, MatchesTheOracleStepByStepFromTheInitialState) {
     sim::InitialState(input);
     for (int step = 1; step <= steps; ++step) {
         ReferenceNext(input, expected);
-        PathNext(input);
+        PathStep(input);
         ASSERT_TRUE(SameBits(sim::next, expected, NaNs::kExactBits)) << "step " << step;
+        ASSERT_EQ(std::memcmp(sim::current, sim::next, sizeof(Field)), 0) << "step " << step;
         std::memcpy(input, expected, sizeof(Field));
     }
 }

@@ -1,0 +1,18 @@
+// The draw with four cells a vector; compiled with -mavx2 and called only
+// where the CPU has it.
+#include "DrawFieldKernel.h"
+
+#include <immintrin.h>
+
+namespace avx2 {
+
+constexpr int kLanes = 4;
+typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
+typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
+typedef int Ints __attribute__((vector_size(sizeof(int) * kLanes)));
+inline Doubles ToDoubles(Floats v) { return _mm256_cvtps_pd(v); }
+inline Ints Truncate(Doubles v) { return (Ints)_mm256_cvttpd_epi32(v); }
+
+#include "DrawFieldKernel.inc"
+
+}  // namespace avx2

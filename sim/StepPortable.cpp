@@ -1,0 +1,37 @@
+// The step in plain C++ with two doubles a vector: SSE2 on any x86-64, NEON on
+// 64-bit Arm, and whatever the compiler makes of it (down to scalar code)
+// elsewhere.
+#include "Field.h"
+#include "StepKernel.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace sim::portable {
+
+constexpr int kLanes = 2;
+constexpr int kUnroll = 2;
+typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
+
+#if defined(__SSE2__)
+// GCC 12 makes the generic conversions of two floats two scalar conversions
+// and a shuffle each, since two floats are only half an SSE register; the
+// intrinsics convert the low half of a register in one instruction.
+inline Doubles LoadWidened(const float* p) {
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+inline void StoreNarrowed(float* p, Doubles v) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(_mm_cvtpd_ps(v)));
+}
+inline Doubles RoundedToFloat(Doubles v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
+#else
+typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
+inline Doubles ToDoubles(Floats v) { return __builtin_convertvector(v, Doubles); }
+inline Floats ToFloats(Doubles v) { return __builtin_convertvector(v, Floats); }
+#include "StepConversions.inc"
+#endif
+
+#include "StepKernel.inc"
+
+}  // namespace sim::portable
