@@ -43,7 +43,8 @@ for configuration in "${configurations[@]}"; do
     options=(-DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE="$type" -DRD_SIM_ONLY=ON
              -DRD_WERROR=ON -DBUILD_TESTING=ON)
     if [ "$toolchain" != - ]; then
-        options+=(-DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain" -DRD_GTEST_SOURCE_DIR=/usr/src/googletest)
+        options+=(-DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain"
+                  -DRD_GTEST_SOURCE_DIR=/usr/src/googletest)
     fi
     [ "$flags" = - ] && flags=
     echo "== $name: building"
@@ -51,10 +52,12 @@ for configuration in "${configurations[@]}"; do
     cmake --build "build/identical/$name" --parallel "$jobs" >/dev/null
 done
 
-# All configurations at once: each one's longest test is a single lock-step run.
+# Several configurations at once, two tests each: each one's longest test is a
+# single lock-step run.
 for configuration in "${configurations[@]}"; do
     read -r name _ <<<"$configuration"
     dir=build/identical/$name
+    while [ "$(jobs -rp | wc -l)" -ge $(((jobs + 1) / 2)) ]; do wait -n; done
     (
         ctest --test-dir "$dir" --parallel 2 -R '^Step\.GoldenFieldAfter300Steps$' \
             --output-on-failure >"$dir/golden.log" 2>&1 || true
@@ -65,31 +68,36 @@ done
 echo "== running the tests of all configurations"
 wait
 
-# The counts of ctest's closing line, e.g. "29 tests, 0 failed".
+# The counts of ctest's closing lines, e.g. "31 tests, 0 failed, 4 skipped":
+# skipped are the paths this build or CPU lacks.
 summary() {
-    sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\2 tests, \1 failed/p' "$1"
+    awk '/^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+$/ { failed = $4; total = $NF }
+         /\(Skipped\)$/ { skipped++ }
+         END { if (total != "") printf "%s tests, %s failed, %d skipped\n", total, failed, skipped }' "$1"
 }
 
 status=0
-printf '\n%-20s %-13s %-22s %-36s %s\n' configuration compiler "build type, flags" \
+printf '\n%-20s %-13s %-28s %-36s %s\n' configuration compiler "build type, flags" \
     "golden hash after 300 steps" "other sim and step tests"
 for configuration in "${configurations[@]}"; do
     read -r name _ _ type flags <<<"$configuration"
     dir=build/identical/$name
     [ "$flags" = - ] && flags=
+    case "$type" in Debug) type="Debug (-O0)" ;; Release) type="Release (-O3)" ;; esac
     compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER_\(ID\|VERSION\) "\(.*\)")$/\2/p' \
         "$dir"/CMakeFiles/*/CMakeCXXCompiler.cmake | paste -sd' ')
     if grep -q '^100% tests passed, 0 tests failed out of 1$' "$dir/golden.log"; then
         hash="$golden, the golden one"
     else
         # GoogleTest prints the hash it got in decimal.
-        got=$(grep -m1 -A1 'Hash(current)' "$dir/golden.log" | sed -n 's/.*Which is: \([0-9]*\).*/\1/p')
+        got=$(grep -m1 -A1 'Hash(current)' "$dir/golden.log" |
+              sed -n 's/.*Which is: \([0-9]*\).*/\1/p')
         hash="DIFFERS: $(printf '0x%016x' "${got:-0}")"
         status=1
     fi
     others=$(summary "$dir/others.log")
     case "$others" in *", 0 failed") ;; *) status=1 ;; esac
-    printf '%-20s %-13s %-22s %-36s %s\n' "$name" "$compiler" "$type $flags" "$hash" \
+    printf '%-20s %-13s %-28s %-36s %s\n' "$name" "$compiler" "$type $flags" "$hash" \
         "${others:-did not run}"
 done
 exit "$status"
