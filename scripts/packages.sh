@@ -28,7 +28,8 @@ PICTURE_PACKAGES=(imagemagick)
 # What the install, package and memcheck tests need on top: the desktop entry
 # checker, dpkg-shlibdeps and file (CPack computes Depends with them), valgrind.
 TEST_PACKAGES+=(desktop-file-utils dpkg-dev file valgrind)
-# What the test command needs on top for its other builds: Clang, and the
-# 64-bit Arm cross compiler with qemu-user to run the simulation's tests (their
-# GoogleTest is built for Arm from the sources the googletest package ships).
-TEST_PACKAGES+=(clang g++-aarch64-linux-gnu qemu-user)
+# What the test command needs on top for its other builds: Clang with its
+# sanitizer runtimes, and the 64-bit Arm cross compiler with qemu-user to run
+# the simulation's tests (their GoogleTest is built for Arm from the sources
+# the googletest package ships).
+TEST_PACKAGES+=(clang libclang-rt-dev g++-aarch64-linux-gnu qemu-user)
