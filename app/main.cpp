@@ -2,11 +2,13 @@
 #include "CScreen.h"
 #include "DrawField.h"
 #include "Field.h"
+#include "StandardDescriptors.h"
 #include "Step.h"
 
 #include <SDL.h>  // on Windows this renames main to SDL_main for SDL's entry shim
 
 int main(int, char*[]) {
+    OpenDevNullOnClosedStandardDescriptors();
     screen.Open("Reaction/Diffusion", sim::kGridSize, sim::kGridSize);
     screen.CreateBuffer();
     screen.Clear(CColor(0, 0, 0, 255));

@@ -6,8 +6,7 @@
 // program's own fields and canvas.
 namespace straightforward {
 
-// Laplacian by modulo at every tap, every cell in double in the model's
-// order, then one block copy of next into current.
+// tests/StraightforwardStep.h with the parameters as constants.
 void Step();
 
 // Channel of every cell through SetPixel, one pixel at a time.

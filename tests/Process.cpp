@@ -47,7 +47,8 @@ std::vector<std::string> ChildEnvironment(const Process::Environment& overrides)
 
 }  // namespace
 
-Process::Process(const std::vector<std::string>& argv, const Environment& environment)
+Process::Process(const std::vector<std::string>& argv, const Environment& environment,
+                 const std::vector<int>& closed)
     : directory_(MakeScratchDirectory()) {
     // Everything the child needs is prepared before fork: after it, only
     // async-signal-safe calls.
@@ -69,13 +70,15 @@ Process::Process(const std::vector<std::string>& argv, const Environment& enviro
     if (pid_ == 0) {
         // A test that dies must not leave the program running behind it.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int nullFd = open("/dev/null", O_RDONLY);
+        // Close-on-exec, so that the program starts with no descriptors but 0, 1, 2.
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (outFd < 0 || errFd < 0 || nullFd < 0 || chdir(dir.c_str()) != 0) _exit(127);
         dup2(nullFd, 0);
         dup2(outFd, 1);
         dup2(errFd, 2);
+        for (const int fd : closed) close(fd);
         execve(argp[0], argp.data(), envp.data());
         _exit(127);
     }

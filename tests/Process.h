@@ -13,12 +13,14 @@
 // own with its standard output and error captured to files there. It starts
 // from this process' environment minus every SDL_ variable and DISPLAY, so that
 // the machine's settings cannot leak into a test; `environment` then sets
-// variables (an empty value unsets one).
+// variables (an empty value unsets one). Standard descriptors named in
+// `closed` (0, 1 or 2) are left closed in the child.
 class Process {
 public:
     using Environment = std::map<std::string, std::string>;
 
-    Process(const std::vector<std::string>& argv, const Environment& environment);
+    Process(const std::vector<std::string>& argv, const Environment& environment,
+            const std::vector<int>& closed = {});
     ~Process();  // kills it if still running, removes the scratch directory
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

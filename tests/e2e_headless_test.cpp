@@ -3,6 +3,7 @@
 #include "Channel.h"
 #include "Field.h"
 #include "Process.h"
+#include "ProgramFaults.h"
 #include "Step.h"
 
 #include <SDL.h>
@@ -145,6 +146,63 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnknownRenderDriver",
                     {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "no-such-renderer"}},
                     "CSDL::CreateRenderer"}),
+    [](const auto& info) { return info.param.name; });
+
+// No frames saved: the faults are about the failure line alone.
+const Process::Environment kHeadlessQuiet = {
+    {"SDL_VIDEODRIVER", "dummy"},
+    {"SDL_RENDER_DRIVER", "software"},
+};
+
+class HeadlessFault : public ::testing::TestWithParam<ProgramFault> {};
+
+TEST_P(HeadlessFault, PrintsOneErrorLineAndExitsWithOne) {
+    Process program({ProgramPath()}, WithFault(kHeadlessQuiet, GetParam()));
+    ExpectFailureLine(program, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, HeadlessFault, ::testing::ValuesIn(kProgramFaults),
+                         [](const auto& info) { return info.param.Name(); });
+
+TEST(HeadlessRenderer, AsksForNoVsync) {
+    // The second frame fails, so the program ends by itself after one frame.
+    const ProgramFault fault{"SDL_RenderCopy", 2, "CSDL::RenderCopy"};
+    Process program({ProgramPath()}, WithFault(kHeadlessQuiet, fault));
+    ExpectFailureLine(program, fault);
+    ExpectNoVsync(program);
+}
+
+// Standard descriptors closed at start. Left so, SDL's sockets and files take
+// them (under the dummy driver a netlink socket lands on 1), and the failure
+// line would be written into one.
+struct ClosedDescriptors {
+    const char* name;
+    std::vector<int> closed;
+    const char* descriptorsAtFailure;  // as the fault injector reports them
+};
+
+class HeadlessClosedDescriptors : public ::testing::TestWithParam<ClosedDescriptors> {};
+
+TEST_P(HeadlessClosedDescriptors, AreDevNullWhenTheLineIsPrinted) {
+    const ProgramFault fault{"SDL_RenderCopy", 1, "CSDL::RenderCopy"};
+    Process program({ProgramPath()}, WithFault(kHeadlessQuiet, fault), GetParam().closed);
+    ASSERT_TRUE(program.WaitForExit(120s));
+    EXPECT_EQ(program.ExitStatus(), 1);
+    const std::vector<int>& closed = GetParam().closed;
+    const bool outputClosed = std::find(closed.begin(), closed.end(), 1) != closed.end();
+    const std::string line = "Error in CSDL::RenderCopy : " + std::string(kInjectedError) + "\n";
+    EXPECT_EQ(program.Output(), outputClosed ? "" : line);
+    EXPECT_EQ(program.Errors(), "");
+    EXPECT_EQ(FailureReport(program),
+              std::string("failed SDL_RenderCopy call 1 ") + GetParam().descriptorsAtFailure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, HeadlessClosedDescriptors,
+    ::testing::Values(
+        ClosedDescriptors{"StandardOutput", {1}, "fd0=null fd1=null fd2=file"},
+        ClosedDescriptors{"StandardInputAndError", {0, 2}, "fd0=null fd1=file fd2=null"},
+        ClosedDescriptors{"AllThree", {0, 1, 2}, "fd0=null fd1=null fd2=null"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

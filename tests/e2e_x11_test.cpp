@@ -1,17 +1,13 @@
 // The real program in a real X11 window, on an Xvfb server of the test's own.
 #include "Process.h"
+#include "ProgramFaults.h"
+#include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -23,52 +19,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// An Xvfb server that picks a free display number itself and reports it on a
-// pipe, so that tests running in parallel never race for one.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buffer[32] = {};
-        std::size_t used = 0;
-        ssize_t n;
-        while (used + 1 < sizeof buffer &&
-               (n = read(fds[0], buffer + used, sizeof buffer - 1 - used)) > 0) {
-            used += static_cast<std::size_t>(n);
-            if (std::memchr(buffer, '\n', used)) break;
-        }
-        close(fds[0]);
-        int number = -1;
-        if (std::sscanf(buffer, "%d", &number) == 1 && number >= 0) {
-            char name[16];
-            std::snprintf(name, sizeof name, ":%d", number);
-            name_ = name;
-        }
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& Name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 class X11Window : public ::testing::Test {
 protected:
@@ -91,7 +41,10 @@ protected:
         if (display) XCloseDisplay(display);
     }
 
-    // The viewable top-level window with this title, or 0 after the timeout.
+    // The program's window once it shows the first frame, or 0 after the
+    // timeout. Earlier ones may be gone a moment later: SDL destroys the
+    // window it made first and makes a new one, titled and mapped just the
+    // same, when the OpenGL renderer is created.
     Window FindWindow(const std::string& title, std::chrono::milliseconds timeout) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -103,8 +56,10 @@ protected:
                     char* name = nullptr;
                     XWindowAttributes attributes;
                     if (XFetchName(display, children[i], &name) && name) {
-                        if (title == name && XGetWindowAttributes(display, children[i], &attributes) &&
-                            attributes.map_state == IsViewable) {
+                        if (title == name &&
+                            XGetWindowAttributes(display, children[i], &attributes) &&
+                            attributes.map_state == IsViewable &&
+                            ShowsRed(children[i], attributes)) {
                             found = children[i];
                         }
                         XFree(name);
@@ -117,6 +72,18 @@ protected:
             std::this_thread::sleep_for(20ms);
         }
         return 0;
+    }
+
+    // Whether the window's top left pixel is pure red, as the program draws it
+    // from its first frame on (A = 1, B = 0 there for thousands of frames).
+    bool ShowsRed(Window candidate, const XWindowAttributes& attributes) {
+        XImage* image = XGetImage(display, candidate, 0, 0, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return false;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        const Visual* visual = attributes.visual;
+        return (pixel & visual->red_mask) == visual->red_mask &&
+               (pixel & visual->green_mask) == 0 && (pixel & visual->blue_mask) == 0;
     }
 
     std::string Utf8Title() {
@@ -187,6 +154,44 @@ TEST_F(X11Window, TerminateSignalEndsWithStatusZero) {
     ASSERT_TRUE(program->WaitForExit(30s));
     EXPECT_EQ(program->ExitStatus(), 0);
     EXPECT_EQ(program->Output(), "");
+}
+
+// The real program with one SDL call failing, in a real window.
+class X11Run : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start"; }
+    Process::Environment Environment() const { return {{"DISPLAY", server.Name()}}; }
+
+    VirtualDisplay server;
+};
+
+class X11Fault : public X11Run, public ::testing::WithParamInterface<ProgramFault> {};
+
+TEST_P(X11Fault, PrintsOneErrorLineAndExitsWithOne) {
+    Process program({ProgramPath()}, WithFault(Environment(), GetParam()));
+    ExpectFailureLine(program, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, X11Fault, ::testing::ValuesIn(kProgramFaults),
+                         [](const auto& info) { return info.param.Name(); });
+
+// Standard output closed at start: SDL's connection to the X server would
+// take descriptor 1, and the failure line would go down it.
+TEST_F(X11Run, ClosedStandardOutputIsNoSocketWhenTheLineIsPrinted) {
+    const ProgramFault fault{"SDL_RenderCopy", 1, "CSDL::RenderCopy"};
+    Process program({ProgramPath()}, WithFault(Environment(), fault), {1});
+    ASSERT_TRUE(program.WaitForExit(120s));
+    EXPECT_EQ(program.ExitStatus(), 1);
+    EXPECT_EQ(program.Errors(), "");
+    EXPECT_EQ(FailureReport(program), "failed SDL_RenderCopy call 1 fd0=null fd1=null fd2=file");
+}
+
+TEST_F(X11Run, RendererAsksForNoVsync) {
+    // The second frame fails, so the program ends by itself after one frame.
+    const ProgramFault fault{"SDL_RenderCopy", 2, "CSDL::RenderCopy"};
+    Process program({ProgramPath()}, WithFault(Environment(), fault));
+    ExpectFailureLine(program, fault);
+    ExpectNoVsync(program);
 }
 
 }  // namespace

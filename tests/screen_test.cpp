@@ -1,7 +1,9 @@
 #include "CScreen.h"
+#include "FaultInjector.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -86,5 +88,36 @@ TEST_F(ScreenTest, PresentWithoutBufferShowsWhatTheRendererHolds) {
     EXPECT_EQ(canvas.texture, nullptr) << "no texture is made or touched without a buffer";
     EXPECT_EQ(RendererPixel(4, 2), 0xFF010203u);
 }
+
+// Clear without a buffer is the one road to these two checked calls.
+struct ClearFault {
+    const char* function;
+    const char* line;  // what must be printed, as a regular expression
+};
+
+class ScreenClearFailure : public ScreenTest, public ::testing::WithParamInterface<ClearFault> {};
+
+TEST_P(ScreenClearFailure, PrintsTheLineOfItsCallAndExitsWithOne) {
+    // SDL's threads are running: the child starts afresh rather than from a fork of them.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv(fault::kFunction, GetParam().function, 1);
+            setenv(fault::kError, "injected by the canvas test", 1);
+            // The line goes to standard output; a death test reads standard error.
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            canvas.Clear(CColor(10, 20, 30, 255));
+        },
+        ::testing::ExitedWithCode(1), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sdl, ScreenClearFailure,
+    ::testing::Values(
+        ClearFault{"SDL_SetRenderDrawColor",
+                   "(^|\n)Error in CSDL::SetRenderDrawColor : injected by the canvas test\n$"},
+        ClearFault{"SDL_RenderClear",
+                   "(^|\n)Error in CSDL::RenderClear : injected by the canvas test\n$"}),
+    [](const auto& info) { return std::string(info.param.function); });
 
 }  // namespace

@@ -1,0 +1,81 @@
+#include "ProgramFaults.h"
+
+#include "FaultInjector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+using namespace std::chrono_literals;
+
+const std::vector<ProgramFault> kProgramFaults = {
+    {"SDL_Init", 1, "CSDL::Init"},
+    {"SDL_CreateWindow", 1, "CSDL::CreateWindow"},
+    {"SDL_CreateRenderer", 1, "CSDL::CreateRenderer"},
+    {"SDL_CreateTexture", 1, "CSDL::CreateTexture"},
+    {"SDL_UpdateTexture", 1, "CSDL::UpdateTexture"},
+    {"SDL_UpdateTexture", 100, "CSDL::UpdateTexture"},
+    {"SDL_RenderCopy", 1, "CSDL::RenderCopy"},
+    {"SDL_RenderCopy", 100, "CSDL::RenderCopy"},
+};
+
+const char* const kInjectedError = "injected by the fault test";
+const char* const kFaultReport = "fault-report.txt";
+
+Process::Environment WithFault(Process::Environment environment, const ProgramFault& fault) {
+    environment["LD_PRELOAD"] = RD_FAULT_INJECTOR_PATH;
+    // AddressSanitizer refuses to start unless its runtime comes first in the
+    // library list, and the preloaded injector comes before it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment["ASAN_OPTIONS"] =
+        std::string(asan && *asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0";
+    environment[fault::kFunction] = fault.function;
+    environment[fault::kCall] = std::to_string(fault.call);
+    environment[fault::kError] = kInjectedError;
+    environment[fault::kReport] = kFaultReport;
+    return environment;
+}
+
+namespace {
+
+std::vector<std::string> ReportLines(const Process& program) {
+    std::ifstream in(program.Directory() / kFaultReport);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+std::string FailureReport(const Process& program) {
+    for (const std::string& line : ReportLines(program)) {
+        if (line.starts_with("failed ")) return line;
+    }
+    return "";
+}
+
+void ExpectNoVsync(const Process& program) {
+    const std::vector<std::string> report = ReportLines(program);
+    EXPECT_EQ(std::count(report.begin(), report.end(), "renderer vsync-flag=0 vsync-hint=0"), 1)
+        << "one renderer, made without vsync";
+    for (const std::string& line : report) {
+        EXPECT_FALSE(line.starts_with("renderer ") && line != "renderer vsync-flag=0 vsync-hint=0")
+            << line;
+        EXPECT_FALSE(line.starts_with("set-vsync ") && line != "set-vsync 0") << line;
+    }
+}
+
+void ExpectFailureLine(Process& program, const ProgramFault& fault) {
+    // Not a time limit on the program: only a bound on waiting for a hang.
+    ASSERT_TRUE(program.WaitForExit(120s)) << "still running: the failure did not end it";
+    EXPECT_EQ(program.ExitStatus(), 1);
+    EXPECT_EQ(program.Output(),
+              "Error in " + std::string(fault.method) + " : " + kInjectedError + "\n");
+    EXPECT_EQ(program.Errors(), "");
+    const std::string failed = "failed " + std::string(fault.function) + " call " +
+                               std::to_string(fault.call) + " ";
+    EXPECT_TRUE(FailureReport(program).starts_with(failed))
+        << "the program never made call " << fault.call << " of " << fault.function;
+}
