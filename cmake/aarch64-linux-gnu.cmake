@@ -8,6 +8,9 @@ if(NOT CMAKE_CXX_COMPILER)
   set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 endif()
 set(CMAKE_CXX_COMPILER_TARGET aarch64-linux-gnu)
+# The target's binutils, whichever compiler: the host's objdump cannot read Arm
+# code, and LLVM's is not always installed.
+set(CMAKE_OBJDUMP aarch64-linux-gnu-objdump)
 
 # GCC fuses a * b + c into one FMA by default on aarch64, even at -O2, which
 # rounds once where the model rounds twice. The project turns that off for its
