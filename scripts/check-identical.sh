@@ -96,7 +96,7 @@ for configuration in "${configurations[@]}"; do
         status=1
     fi
     others=$(summary "$dir/others.log")
-    case "$others" in *", 0 failed") ;; *) status=1 ;; esac
+    case "$others" in *", 0 failed, "*) ;; *) status=1 ;; esac
     printf '%-20s %-13s %-28s %-36s %s\n' "$name" "$compiler" "$type $flags" "$hash" \
         "${others:-did not run}"
 done
