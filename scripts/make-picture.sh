@@ -3,7 +3,9 @@
 # builds in Release, runs the program through SDL's dummy driver saving every
 # frame, stops it after frame FRAMES (default 9000) and converts that frame.
 #   docs/reaction-diffusion.png                      the whole 400 x 400 window
-#   packaging/icons/<size>/reaction-diffusion.png    the grown pattern, square
+#   packaging/icons/<size>/reaction-diffusion.png    the grown pattern, square,
+#                                                    at every hicolor size that
+#                                                    packaging/Packaging.cmake installs
 # The model is deterministic, so a rerun gives the same pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +27,7 @@ frame=$(headless_frame "$frames_dir" "$frames")
 png=(-strip -define png:exclude-chunks=date,time)
 convert "$frame" "${png[@]}" docs/reaction-diffusion.png
 # By frame 9000 the pattern spans about 280 pixels round the centre of the grid.
-for size in 48 256; do
+for size in 16 24 32 48 64 128 256 512; do
     mkdir -p "packaging/icons/${size}x${size}"
     convert "$frame" -gravity center -crop 288x288+0+0 +repage -resize "${size}x${size}" \
         "${png[@]}" "packaging/icons/${size}x${size}/reaction-diffusion.png"

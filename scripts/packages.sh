@@ -14,8 +14,28 @@ install_packages() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt_update "${sudo[@]}"
+    # Another apt or an unattended upgrade may hold the dpkg lock: wait for it.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+        install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# apt_update [sudo]: apt-get update, waiting up to ten minutes for another apt
+# to let go of the package lists: DPkg::Lock::Timeout only covers the dpkg
+# lock, and update gives up at once on the lock of the lists.
+apt_update() {
+    local deadline=$((SECONDS + 600)) log
+    log=$(mktemp)
+    until "$@" apt-get -o DPkg::Lock::Timeout=600 update -qq 2>"$log"; do
+        if ! grep -q 'Could not get lock' "$log" || [ "$SECONDS" -ge "$deadline" ]; then
+            cat "$log" >&2
+            rm -f "$log"
+            return 1
+        fi
+        sleep 1
+    done
+    cat "$log" >&2
+    rm -f "$log"
 }
 
 # What building and running the program needs.
@@ -28,6 +48,9 @@ PICTURE_PACKAGES=(imagemagick)
 # What the install, package and memcheck tests need on top: the desktop entry
 # checker, dpkg-shlibdeps and file (CPack computes Depends with them), valgrind.
 TEST_PACKAGES+=(desktop-file-utils dpkg-dev file valgrind)
+# What the package tests need on top: lintian checks the .deb, appstreamcli the
+# metainfo, and the reproducibility test takes its time stamps from git.
+TEST_PACKAGES+=(lintian appstream git)
 # What the test command needs on top for its other builds: Clang with its
 # sanitizer runtimes, and the 64-bit Arm cross compiler with qemu-user to run
 # the simulation's tests (their GoogleTest is built for Arm from the sources

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # install_test.sh <build-dir>
-# Installs the build into a fresh prefix and checks what desktop menus rely
-# on: the program in bin/, a desktop entry that validates and whose Exec and
-# Icon keys name files that were installed, icons of the size their theme
-# folder claims, and an installed program that really starts.
+# Installs the build into a fresh prefix and checks what desktop menus and
+# software centres rely on: the program in bin/, a desktop entry that
+# validates and whose Exec and Icon keys name files that were installed, icons
+# at every hicolor size, each of the size its folder claims, AppStream
+# metainfo that validates and launches that desktop entry, the manual page
+# and the copyright, and an installed program that really starts.
 set -euo pipefail
 build=$1
 source "$(dirname "$0")/../scripts/headless.sh"
@@ -28,8 +30,10 @@ exec_program=${exec_program%% *}
 icon=$(key Icon)
 icons=("$prefix"/share/icons/hicolor/*/apps/"$icon".png)
 [ -e "${icons[0]}" ] || fail "no hicolor icon named $icon"
-[ -e "$prefix/share/icons/hicolor/48x48/apps/$icon.png" ] ||
-    fail "no 48x48 icon, the size the hicolor theme expects of every program"
+for size in 16 24 32 48 64 128 256 512; do
+    [ -e "$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] ||
+        fail "no ${size}x${size} icon"
+done
 for file in "${icons[@]}"; do
     size=${file%/apps/*}
     size=${size##*/}
@@ -39,6 +43,24 @@ for file in "${icons[@]}"; do
     read -r width height < <(od -An -j 16 -N 8 -t u1 "$file" |
         awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }')
     [ "${width}x${height}" = "$size" ] || fail "$file is ${width}x${height}, not $size"
+done
+
+# Software centres find the program by the metainfo's id, which must be its
+# file name, and launch it through the desktop entry it names.
+metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
+[ ${#metainfo[@]} -eq 1 ] && [ -e "${metainfo[0]}" ] || fail "not exactly one metainfo file"
+report=$(appstreamcli validate --no-net --strict "${metainfo[0]}" 2>&1) ||
+    fail "appstreamcli validate: $report"
+id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "${metainfo[0]}")
+[ "$(basename "${metainfo[0]}")" = "$id.metainfo.xml" ] || fail "metainfo file not named after its id $id"
+launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "${metainfo[0]}")
+[ "$launchable" = "$(basename "$entry")" ] || fail "metainfo launches '$launchable', not $(basename "$entry")"
+
+page=$prefix/share/man/man1/reaction-diffusion.1.gz
+[ -f "$page" ] || fail "no share/man/man1/reaction-diffusion.1.gz"
+zcat "$page" | grep -q '^\.TH REACTION-DIFFUSION 1 ' || fail "$page is no gzipped manual page in section 1"
+for file in copyright changelog.gz; do
+    [ -f "$prefix/share/doc/reaction-diffusion/$file" ] || fail "no share/doc/reaction-diffusion/$file"
 done
 
 expect_start "$(mktemp -d -p "$prefix")" "$prefix/bin/reaction-diffusion"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# package_test.sh <build-dir>
+# package_test.sh <build-dir> <compiler-id>
 # Builds the Debian package with CPack and checks it: Depends is computed by
 # dpkg-shlibdeps (SDL with a version bound, and the C library, which nobody
-# writes by hand), the files sit under /usr, and the packaged program starts.
-# As root on a machine that does not have the package, it installs it with
-# apt-get as a user would, starts /usr/bin/reaction-diffusion and purges the
-# package again; otherwise it starts the program from the unpacked archive.
+# writes by hand), the files sit under /usr, lintian finds nothing to say,
+# apt-get can satisfy its dependencies, and the program unpacked from it starts.
+# Only with RD_SYSTEM_PACKAGE_TEST=1 (CI sets it), as root on a machine that
+# does not have the package, does it also install the package system-wide with
+# apt-get as a user would, start /usr/bin/reaction-diffusion and purge it.
 set -euo pipefail
 build=$1
+compiler=$2
 source "$(dirname "$0")/../scripts/headless.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,19 +25,50 @@ grep -Eq '(^|, )libsdl2-2\.0-0 \(>= [0-9.]+\)' <<<"$depends" || fail "Depends la
 grep -Eq '(^|, )libc6 \(>= ' <<<"$depends" || fail "Depends not computed: $depends"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
-for file in ./usr/bin/reaction-diffusion ./usr/share/applications/reaction-diffusion.desktop \
-    ./usr/share/icons/hicolor/48x48/apps/reaction-diffusion.png; do
+expected=(./usr/bin/reaction-diffusion
+    ./usr/share/applications/reaction-diffusion.desktop
+    ./usr/share/metainfo/org.example.ReactionDiffusion.metainfo.xml
+    ./usr/share/man/man1/reaction-diffusion.1.gz
+    ./usr/share/doc/reaction-diffusion/copyright
+    ./usr/share/doc/reaction-diffusion/changelog.gz)
+for size in 16 24 32 48 64 128 256 512; do
+    expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/reaction-diffusion.png")
+done
+for file in "${expected[@]}"; do
     grep -qxF "$file" <<<"$contents" || fail "$file not in the package"
 done
 
+# Info tags count too: the hardening flags and the stripped sections show up
+# only as I: (hardening-no-bindnow, hardening-no-fortify-functions,
+# binary-has-unneeded-section). A GCC build leaves none, so none is
+# overridden; pedantic tags are shown but do not fail the test, as they come
+# and go with lintian.
+# The "running with root privileges" notice goes to standard error.
+lintian_options=(--fail-on error,warning,info --display-info --pedantic)
+# Debian 12's glibc fortifies printf in C++ only through GCC's __va_arg_pack,
+# which Clang lacks, and lintian leaves memcpy and memset out of the count: a
+# Clang build shows no fortified call, though it is built with the flag.
+[ "$compiler" != Clang ] || lintian_options+=(--suppress-tags hardening-no-fortify-functions)
+lintian "${lintian_options[@]}" "$deb" >"$work/lintian.log" 2>/dev/null ||
+    { cat "$work/lintian.log" >&2; fail "lintian"; }
+cat "$work/lintian.log"
+
+# What apt-get would do, without doing it: it fails when a dependency cannot
+# be had from the archive or the machine.
+apt-get install -s "$deb" >"$work/simulate.log" 2>&1 ||
+    { cat "$work/simulate.log" >&2; fail "apt-get cannot install the package's dependencies"; }
+
+dpkg-deb -x "$deb" "$work/root"
 mkdir "$work/frames"
-if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W reaction-diffusion >/dev/null 2>&1; then
-    trap 'dpkg --purge reaction-diffusion >/dev/null; rm -rf "$work"' EXIT
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" \
-        >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get install"; }
-    program=/usr/bin/reaction-diffusion
-else
-    dpkg-deb -x "$deb" "$work/root"
-    program=$work/root/usr/bin/reaction-diffusion
-fi
-expect_start "$work/frames" "$program"
+expect_start "$work/frames" "$work/root/usr/bin/reaction-diffusion"
+
+[ "${RD_SYSTEM_PACKAGE_TEST:-0}" = 1 ] || exit 0
+[ "$(id -u)" -eq 0 ] || fail "RD_SYSTEM_PACKAGE_TEST=1 needs root"
+! dpkg-query -W reaction-diffusion >/dev/null 2>&1 ||
+    fail "RD_SYSTEM_PACKAGE_TEST=1, but reaction-diffusion is installed already: it would be replaced"
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -qq)
+trap '"${apt[@]}" purge reaction-diffusion >/dev/null 2>&1; rm -rf "$work"' EXIT
+"${apt[@]}" install --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log" >&2; fail "apt-get install"; }
+mkdir "$work/system-frames"
+expect_start "$work/system-frames" /usr/bin/reaction-diffusion

@@ -3,6 +3,7 @@
 
 #include "Field.h"
 #include "Isa.h"
+#include "Model.h"
 #include "ReferenceStep.h"
 #include "Step.h"
 #include "StepPaths.h"
@@ -182,6 +183,32 @@ TEST_P(StepPathTest, MatchesTheOracleOnRandomFields) {
         EXPECT_TRUE(SameBits(sim::next, expected, kind.nans));
         EXPECT_EQ(std::memcmp(sim::current, sim::next, sizeof(Field)), 0)
             << "the new state must be carried over into current whole";
+    }
+}
+
+// The paths take a shortcut for the model's own weights; other parameters
+// take the general arithmetic, which must match the oracle as well.
+TEST_P(StepPathTest, MatchesTheOracleWithOtherParameters) {
+    struct Saved {
+        float feed = sim::feed, kill = sim::kill;
+        float diffusionA = sim::diffusionA, diffusionB = sim::diffusionB;
+        ~Saved() {
+            sim::feed = feed;
+            sim::kill = kill;
+            sim::diffusionA = diffusionA;
+            sim::diffusionB = diffusionB;
+        }
+    } saved;
+    sim::feed = 0.0367f;
+    sim::kill = 0.0649f;
+    sim::diffusionA = 0.9f;
+    sim::diffusionB = 0.41f;
+    for (const FieldKind& kind : kFieldKinds) {
+        SCOPED_TRACE(kind.name);
+        Fill(input, kind);
+        ReferenceNext(input, expected);
+        PathStep(input);
+        EXPECT_TRUE(SameBits(sim::next, expected, kind.nans));
     }
 }
 

@@ -1,0 +1,15 @@
+# Included by cpack at packaging time. CPack's DEB generator stamps every
+# file and archive member with SOURCE_DATE_EPOCH when it is set; unset, it uses
+# the files' own times, and two builds of one commit never match. The time of
+# the last commit is the same wherever that commit is built.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  find_program(RD_GIT git)
+  if(RD_GIT)
+    execute_process(COMMAND ${RD_GIT} -C ${CPACK_RD_SOURCE_DIR} log -1 --format=%ct
+                    OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE git_status ERROR_QUIET)
+    if(git_status EQUAL 0 AND commit_time MATCHES "^[0-9]+$")
+      set(ENV{SOURCE_DATE_EPOCH} ${commit_time})
+    endif()
+  endif()
+endif()
