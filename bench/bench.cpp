@@ -173,7 +173,9 @@ void BM_Poll(benchmark::State& state) {
 void Nothing() {}
 
 // main's loop from the initial state on, frames counted as it goes. The
-// ceiling leaves the draw and the step out: what SDL alone allows.
+// ceiling leaves the draw and the step out: what SDL alone allows. Leaving
+// out one of them shows what the other costs inside a frame, beside SDL's
+// work, which under X11 is far more than it costs alone.
 void BM_Frame(benchmark::State& state, void (*draw)(), void (*step)()) {
     OpenScreen();
     sim::InitialState(sim::current);
@@ -226,6 +228,8 @@ void RegisterAll() {
           true);
     Timed(RegisterBenchmark("BM_Frame/program", BM_Frame, DrawField, sim::Step), true);
     Timed(RegisterBenchmark("BM_Frame/ceiling", BM_Frame, Nothing, Nothing), true);
+    Timed(RegisterBenchmark("BM_Frame/without_step", BM_Frame, DrawField, Nothing), true);
+    Timed(RegisterBenchmark("BM_Frame/without_draw", BM_Frame, Nothing, sim::Step), true);
 }
 
 }  // namespace
