@@ -51,3 +51,8 @@ TEST_PACKAGES+=(desktop-file-utils dpkg-dev file valgrind)
 # What the package tests need on top: lintian checks the .deb, appstreamcli the
 # metainfo, and the reproducibility test takes its time stamps from git.
 TEST_PACKAGES+=(lintian appstream git)
+# What the test command needs on top for its other builds: Clang with its
+# sanitizer runtimes, and the 64-bit Arm cross compiler with qemu-user to run
+# the simulation's tests (their GoogleTest is built for Arm from the sources
+# the googletest package ships).
+TEST_PACKAGES+=(clang libclang-rt-dev g++-aarch64-linux-gnu qemu-user)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -211,12 +212,26 @@ TEST_P(StepPathTest, MatchesTheOracleWithOtherParameters) {
     }
 }
 
+// Steps of the lock-step run: 1000, or RD_LOCKSTEP_STEPS where the tests run
+// slowly (under an emulator); 0 for anything that is not a positive count.
+int LockStepSteps() {
+    const char* text = std::getenv("RD_LOCKSTEP_STEPS");
+    if (text == nullptr) return 1000;
+    char* end;
+    const long steps = std::strtol(text, &end, 10);
+    const bool wholeNumber = *text != '\0' && *end == '\0';
+    return wholeNumber && steps > 0 && steps <= 1000000 ? static_cast<int>(steps) : 0;
+}
+
 // Lock-step over a thousand steps of the real pattern: each step of the path
 // starts from the oracle's state, so a failure names the first step that
-// differs. By step 1000 more than 13 000 B values are subnormal floats.
+// differs. By step 1000 more than 13 000 B values are subnormal floats, by
+// step 200 about 7000.
 TEST_P(StepPathTest, MatchesTheOracleStepByStepFromTheInitialState) {
+    const int steps = LockStepSteps();
+    ASSERT_GT(steps, 0) << "RD_LOCKSTEP_STEPS must be a positive count";
     sim::InitialState(input);
-    for (int step = 1; step <= 1000; ++step) {
+    for (int step = 1; step <= steps; ++step) {
         ReferenceNext(input, expected);
         PathStep(input);
         ASSERT_TRUE(SameBits(sim::next, expected, NaNs::kExactBits)) << "step " << step;
