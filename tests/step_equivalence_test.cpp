@@ -172,19 +172,22 @@ protected:
         std::memset(sim::next, 0xa5, sizeof(Field));
         sim::StepWith(GetParam());
     }
+
+    // The path against the oracle on a field of every kind.
+    void ExpectTheOracleOnEveryKindOfField() {
+        for (const FieldKind& kind : kFieldKinds) {
+            SCOPED_TRACE(kind.name);
+            Fill(input, kind);
+            ReferenceNext(input, expected);
+            PathStep(input);
+            EXPECT_TRUE(SameBits(sim::next, expected, kind.nans));
+            EXPECT_EQ(std::memcmp(sim::current, sim::next, sizeof(Field)), 0)
+                << "the new state must be carried over into current whole";
+        }
+    }
 };
 
-TEST_P(StepPathTest, MatchesTheOracleOnRandomFields) {
-    for (const FieldKind& kind : kFieldKinds) {
-        SCOPED_TRACE(kind.name);
-        Fill(input, kind);
-        ReferenceNext(input, expected);
-        PathStep(input);
-        EXPECT_TRUE(SameBits(sim::next, expected, kind.nans));
-        EXPECT_EQ(std::memcmp(sim::current, sim::next, sizeof(Field)), 0)
-            << "the new state must be carried over into current whole";
-    }
-}
+TEST_P(StepPathTest, MatchesTheOracleOnRandomFields) { ExpectTheOracleOnEveryKindOfField(); }
 
 // The paths take a shortcut for the model's own weights; other parameters
 // take the general arithmetic, which must match the oracle as well.
@@ -203,13 +206,7 @@ TEST_P(StepPathTest, MatchesTheOracleWithOtherParameters) {
     sim::kill = 0.0649f;
     sim::diffusionA = 0.9f;
     sim::diffusionB = 0.41f;
-    for (const FieldKind& kind : kFieldKinds) {
-        SCOPED_TRACE(kind.name);
-        Fill(input, kind);
-        ReferenceNext(input, expected);
-        PathStep(input);
-        EXPECT_TRUE(SameBits(sim::next, expected, kind.nans));
-    }
+    ExpectTheOracleOnEveryKindOfField();
 }
 
 // Steps of the lock-step run: 1000, or RD_LOCKSTEP_STEPS where the tests run
