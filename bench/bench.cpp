@@ -22,6 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -176,15 +178,34 @@ void Nothing() {}
 // ceiling leaves the draw and the step out: what SDL alone allows. Leaving
 // out one of them shows what the other costs inside a frame, beside SDL's
 // work, which under X11 is far more than it costs alone.
+//
+// Each part is also timed where it runs, inside the frames: the counters
+// draw_us, present_us, poll_us and step_us are its mean per frame.
 void BM_Frame(benchmark::State& state, void (*draw)(), void (*step)()) {
+    using Clock = std::chrono::steady_clock;
     OpenScreen();
     sim::InitialState(sim::current);
     screen.Clear(CColor(0, 0, 0, 255));
+    Clock::duration parts[4]{};
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         draw();
+        const Clock::time_point drawn = Clock::now();
         screen.Present();
+        const Clock::time_point presented = Clock::now();
         input.Poll();
+        const Clock::time_point polled = Clock::now();
         step();
+        const Clock::time_point stepped = Clock::now();
+        parts[0] += drawn - start;
+        parts[1] += presented - drawn;
+        parts[2] += polled - presented;
+        parts[3] += stepped - polled;
+    }
+    const char* const names[] = {"draw_us", "present_us", "poll_us", "step_us"};
+    for (int i = 0; i < 4; ++i) {
+        const double us = std::chrono::duration<double, std::micro>(parts[i]).count();
+        state.counters[names[i]] = us / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
