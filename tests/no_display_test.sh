@@ -7,7 +7,7 @@
 #   unset, empty      SDL_VIDEODRIVER unset or empty: one line, status 1
 #   unreachable       likewise, with DISPLAY naming a server that is not there
 #   dummy, offscreen  SDL_VIDEODRIVER names it: runs, prints nothing, and
-#                     exits 0 on SIGTERM
+#                     exits 0 on SIGTERM sent once SDL has started
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
@@ -40,10 +40,23 @@ expect_refusal() {
     fi
 }
 
+# Whether process $1 catches SIGTERM: SDL_Init installs the handler that
+# turns it into a quit request, so from then on SIGTERM is a close, not the
+# default death, however slowly a loaded machine starts the program.
+catches_term() {
+    local mask
+    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null)
+    [ -n "$mask" ] && (((16#$mask >> (15 - 1)) & 1))
+}
+
 expect_run() {
     "${no_display[@]}" SDL_VIDEODRIVER="$1" "$program" >out &
-    local pid=$! status=0
-    sleep 2
+    local pid=$! status=0 deadline=$((SECONDS + 60))
+    until catches_term "$pid"; do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; fail "ended by itself"; }
+        [ "$SECONDS" -lt "$deadline" ] || fail "SDL did not start within 60 s"
+        sleep 0.05
+    done
     kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; fail "ended by itself"; }
     kill -TERM "$pid"
     wait "$pid" || status=$?
