@@ -5,7 +5,8 @@
 # possible (GL drivers keep interior pointers into uploaded pixels), beyond
 # what the suppressions file lets pass for SDL and the GL stack.
 #   headless  SDL's dummy driver with the software renderer, to frame 20
-#   x11       a real window on a private Xvfb, GL renderer, for 10 seconds
+#   x11       a real window on a private Xvfb, GL renderer, for 3 seconds
+#             once the window is up
 set -euo pipefail
 program=$1
 suppressions=$2
@@ -32,12 +33,26 @@ case $3 in
         Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
         xvfb=$!
         cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
-        for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+        for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
         [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-        DISPLAY=:$(cat "$work/display") "${memcheck[@]}" "$program" &
+        display=:$(cat "$work/display")
+        DISPLAY=$display "${memcheck[@]}" "$program" &
         pid=$!
-        sleep 10
-        kill -TERM "$pid"
+        # SIGTERM is a close only once SDL has started, which under memcheck
+        # takes long on a loaded machine: the window on the screen shows it.
+        deadline=$((SECONDS + 240))
+        until xwininfo -display "$display" -root -tree 2>/dev/null | grep -qF '"Reaction/Diffusion"'; do
+            kill -0 "$pid" 2>/dev/null || break
+            if [ "$SECONDS" -ge "$deadline" ]; then
+                kill -KILL "$pid"
+                echo "FAIL: no window within 240 s" >&2
+                exit 1
+            fi
+            sleep 0.2
+        done
+        # Then some frames for memcheck to watch.
+        sleep 3
+        kill -TERM "$pid" 2>/dev/null || true
         wait "$pid" || status=$?
         ;;
     *) echo "unknown case $3" >&2; exit 2 ;;
