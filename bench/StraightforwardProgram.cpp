@@ -1,7 +1,5 @@
 #include "StraightforwardProgram.h"
 
-#include "CScreen.h"
-#include "Channel.h"
 #include "Field.h"
 #include "StraightforwardStep.h"
 
@@ -24,15 +22,5 @@ struct Constants {
 }  // namespace
 
 void Step() { Step<Constants>(); }
-
-void Draw() {
-    using namespace sim;
-    for (int y = 0; y < kGridSize; ++y) {
-        for (int x = 0; x < kGridSize; ++x) {
-            screen.SetPixel(x, y, CColor(Channel(current[kA][y][x]), 0,
-                                         Channel(current[kB][y][x]), 255));
-        }
-    }
-}
 
 }  // namespace straightforward

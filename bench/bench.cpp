@@ -1,5 +1,6 @@
-// The step, the draw and whole frames, beside the straightforward program of
-// StraightforwardProgram.cpp and beside the oracle of tests/ReferenceStep.cpp.
+// The step, the draw and whole frames, beside the straightforward program (the
+// step of StraightforwardProgram.cpp and the draw's portable path) and beside
+// the oracle of tests/ReferenceStep.cpp.
 // A frame is what main's loop does once: draw, Present, Poll, step. Runs on
 // SDL's dummy video driver with the software renderer unless SDL_VIDEODRIVER
 // names another (scripts/bench.sh also runs the frames under Xvfb).
@@ -47,7 +48,6 @@ Field midGrowth;
 // The yardstick must do the same work: a few steps of it from the seed must
 // give the program's own field bit for bit.
 void CheckTheYardstick() {
-    sim::InitialState(initial);
     static Field expected;
     std::memcpy(sim::current, initial, sizeof(Field));
     for (int i = 0; i < 20; ++i) sim::Step();
@@ -62,8 +62,8 @@ void CheckTheYardstick() {
 
 const Field& Saved(State which) {
     static const bool ready = [] {
-        CheckTheYardstick();
         sim::InitialState(initial);
+        CheckTheYardstick();
         std::memcpy(sim::current, initial, sizeof(Field));
         for (int i = 0; i < kMidGrowthSteps; ++i) sim::Step();
         std::memcpy(midGrowth, sim::current, sizeof(Field));
@@ -151,15 +151,6 @@ void BM_DrawPath(benchmark::State& state, sim::Isa isa, State from) {
     }
 }
 
-void BM_StraightforwardDraw(benchmark::State& state, State from) {
-    OpenScreen();
-    std::memcpy(sim::current, Saved(from), sizeof(Field));
-    for (auto _ : state) {
-        straightforward::Draw();
-        benchmark::ClobberMemory();
-    }
-}
-
 // The parts of a frame that are SDL's: upload, copy and present, then the
 // events. Timed by the wall clock: under X11 part of it is the X server's.
 void BM_Present(benchmark::State& state) {
@@ -173,6 +164,9 @@ void BM_Poll(benchmark::State& state) {
 }
 
 void Nothing() {}
+
+// The straightforward program's draw: Channel of every cell through SetPixel.
+void StraightforwardDraw() { DrawFieldWith(sim::Isa::kPortable); }
 
 // main's loop from the initial state on, frames counted as it goes. The
 // ceiling leaves the draw and the step out: what SDL alone allows. Leaving
@@ -234,8 +228,6 @@ void RegisterAll() {
             Timed(RegisterBenchmark(("BM_StepPath/" + std::string(sim::Name(isa)) + suffix).c_str(),
                                     BM_StepPath, isa, state));
         }
-        Timed(RegisterBenchmark(("BM_StraightforwardDraw" + suffix).c_str(),
-                                BM_StraightforwardDraw, state));
         for (sim::Isa isa : sim::kAllIsas) {
             Timed(RegisterBenchmark(("BM_DrawPath/" + std::string(sim::Name(isa)) + suffix).c_str(),
                                     BM_DrawPath, isa, state));
@@ -244,7 +236,7 @@ void RegisterAll() {
     Timed(RegisterBenchmark("BM_BlockCopy", BM_BlockCopy));
     Timed(RegisterBenchmark("BM_Present", BM_Present), true);
     Timed(RegisterBenchmark("BM_Poll", BM_Poll), true);
-    Timed(RegisterBenchmark("BM_Frame/straightforward", BM_Frame, straightforward::Draw,
+    Timed(RegisterBenchmark("BM_Frame/straightforward", BM_Frame, StraightforwardDraw,
                             straightforward::Step),
           true);
     Timed(RegisterBenchmark("BM_Frame/program", BM_Frame, DrawField, sim::Step), true);
