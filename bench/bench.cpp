@@ -118,6 +118,41 @@ void BM_StepPath(benchmark::State& state, sim::Isa isa, State from) {
     TimeSteps(state, from, [isa] { sim::StepWith(isa); });
 }
 
+// Under X11 the present of a frame moves megabytes through the caches (Mesa's
+// copies, the X server's), and the next step finds both fields in main
+// memory. This is that step: before each one, untimed, something else writes
+// kEvictionBytes. Beside it, what one thread can read from main memory.
+constexpr std::size_t kEvictionBytes = std::size_t{16} << 20;
+
+void BM_StepAfterEviction(benchmark::State& state) {
+    static std::vector<unsigned char> other(kEvictionBytes);
+    const Field& saved = Saved(State::kInitial);
+    int fill = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(sim::current, saved, sizeof(Field));
+        std::memset(other.data(), ++fill & 0xff, other.size());
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        sim::Step();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_MemoryRead(benchmark::State& state) {
+    // Four times the last-level cache of most machines, so that a pass finds
+    // next to nothing of its data still cached.
+    static std::vector<std::uint64_t> data(std::size_t{256} << 20 >> 3, 1);
+    for (auto _ : state) {
+        std::uint64_t sums[4]{};
+        for (std::size_t i = 0; i < data.size(); i += 4) {
+            for (int j = 0; j < 4; ++j) sums[j] += data[i + j];
+        }
+        benchmark::DoNotOptimize(sums);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.size() * 8));
+}
+
 // What carrying the new state over by one block copy costs: the step stores
 // it into current as it goes instead.
 void BM_BlockCopy(benchmark::State& state) {
@@ -233,6 +268,8 @@ void RegisterAll() {
                                     BM_DrawPath, isa, state));
         }
     }
+    Timed(RegisterBenchmark("BM_StepAfterEviction", BM_StepAfterEviction));
+    Timed(RegisterBenchmark("BM_MemoryRead", BM_MemoryRead));
     Timed(RegisterBenchmark("BM_BlockCopy", BM_BlockCopy));
     Timed(RegisterBenchmark("BM_Present", BM_Present), true);
     Timed(RegisterBenchmark("BM_Poll", BM_Poll), true);
