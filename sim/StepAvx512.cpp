@@ -9,6 +9,7 @@ namespace sim::avx512 {
 
 constexpr int kLanes = 8;
 constexpr int kUnroll = 2;
+constexpr bool kShuffleTaps = true;
 typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
 // GCC 12 splits the generic widening in halves, and its plain

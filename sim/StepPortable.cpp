@@ -12,6 +12,7 @@ namespace sim::portable {
 
 constexpr int kLanes = 2;
 constexpr int kUnroll = 4;
+constexpr bool kShuffleTaps = false;
 typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 
 #if defined(__SSE2__)
