@@ -8,7 +8,10 @@
 namespace sim::avx512 {
 
 constexpr int kLanes = 8;
-constexpr int kUnroll = 2;
+// Five vectors a block, 40 cells: the shuffled taps of neighbouring vectors
+// share their aligned loads, and the 32 registers still hold the block.
+// Measured on Ice Lake: 293 us at two, 263 at five, 493 at ten (spilling).
+constexpr int kUnroll = 5;
 constexpr bool kShuffleTaps = true;
 typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
