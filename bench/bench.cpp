@@ -200,13 +200,18 @@ void BM_Poll(benchmark::State& state) {
 
 void Nothing() {}
 
+// In place of the draw: the pixel buffer written whole, with one colour, so
+// that SDL uploads a buffer just written, as after the draw.
+void Fill() { screen.Clear(CColor(0, 0, 0, 255)); }
+
 // The straightforward program's draw: Channel of every cell through SetPixel.
 void StraightforwardDraw() { DrawFieldWith(sim::Isa::kPortable); }
 
 // main's loop from the initial state on, frames counted as it goes. The
-// ceiling leaves the draw and the step out: what SDL alone allows. Leaving
-// out one of them shows what the other costs inside a frame, beside SDL's
-// work, which under X11 is far more than it costs alone.
+// ceiling leaves the step out and only fills the buffer in place of the draw:
+// what SDL alone allows. Leaving out one of the two shows what the other
+// costs inside a frame, beside SDL's work, which under X11 is far more than
+// it costs alone.
 //
 // Each part is also timed where it runs, inside the frames: the counters
 // draw_us, present_us, poll_us and step_us are its mean per frame.
@@ -277,9 +282,9 @@ void RegisterAll() {
                             straightforward::Step),
           true);
     Timed(RegisterBenchmark("BM_Frame/program", BM_Frame, DrawField, sim::Step), true);
-    Timed(RegisterBenchmark("BM_Frame/ceiling", BM_Frame, Nothing, Nothing), true);
+    Timed(RegisterBenchmark("BM_Frame/ceiling", BM_Frame, Fill, Nothing), true);
     Timed(RegisterBenchmark("BM_Frame/without_step", BM_Frame, DrawField, Nothing), true);
-    Timed(RegisterBenchmark("BM_Frame/without_draw", BM_Frame, Nothing, sim::Step), true);
+    Timed(RegisterBenchmark("BM_Frame/without_draw", BM_Frame, Fill, sim::Step), true);
 }
 
 }  // namespace
