@@ -85,13 +85,19 @@ int SubnormalCount(const Field& field) {
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-// Every iteration steps from the same saved state; restoring it is not timed.
+// Every iteration steps from the same saved state; restoring it, and
+// whatever `beforeEach` does, is not timed.
 template <typename StepFunction>
-void TimeSteps(benchmark::State& state, State from, StepFunction step) {
+void TimeSteps(benchmark::State& state, State from, StepFunction step,
+               void (*beforeEach)() = nullptr) {
     const Field& saved = Saved(from);
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(sim::current, saved, sizeof(Field));
+        if (beforeEach) {
+            beforeEach();
+            benchmark::ClobberMemory();
+        }
         state.ResumeTiming();
         step();
         benchmark::ClobberMemory();
@@ -124,19 +130,14 @@ void BM_StepPath(benchmark::State& state, sim::Isa isa, State from) {
 // kEvictionBytes. Beside it, what one thread can read from main memory.
 constexpr std::size_t kEvictionBytes = std::size_t{16} << 20;
 
-void BM_StepAfterEviction(benchmark::State& state) {
+void WriteOtherMemory() {
     static std::vector<unsigned char> other(kEvictionBytes);
-    const Field& saved = Saved(State::kInitial);
-    int fill = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(sim::current, saved, sizeof(Field));
-        std::memset(other.data(), ++fill & 0xff, other.size());
-        benchmark::ClobberMemory();
-        state.ResumeTiming();
-        sim::Step();
-        benchmark::ClobberMemory();
-    }
+    static unsigned char fill = 0;
+    std::memset(other.data(), ++fill, other.size());
+}
+
+void BM_StepAfterEviction(benchmark::State& state) {
+    TimeSteps(state, State::kInitial, sim::Step, WriteOtherMemory);
 }
 
 void BM_MemoryRead(benchmark::State& state) {
