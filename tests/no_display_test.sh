@@ -10,6 +10,7 @@
 #                     exits 0 on SIGTERM sent once SDL has started
 set -euo pipefail
 program=$1
+program_file=$(readlink -f "$program")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -40,11 +41,14 @@ expect_refusal() {
     fi
 }
 
-# Whether process $1 catches SIGTERM: SDL_Init installs the handler that
-# turns it into a quit request, so from then on SIGTERM is a close, not the
-# default death, however slowly a loaded machine starts the program.
+# Whether process $1 is the program by now and catches SIGTERM: SDL_Init
+# installs the handler that turns it into a quit request, so from then on
+# SIGTERM is a close, not the default death, however slowly a loaded machine
+# starts the program. Until it has exec'd, the process is this shell's fork,
+# which catches SIGTERM too (for the EXIT trap) and would die of it.
 catches_term() {
     local mask
+    [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$program_file" ] || return 1
     mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null)
     [ -n "$mask" ] && (((16#$mask >> (15 - 1)) & 1))
 }
