@@ -45,6 +45,18 @@ std::vector<std::string> ChildEnvironment(const Process::Environment& overrides)
     return result;
 }
 
+// execve takes no bare name, and after fork the child may not search itself.
+std::string FindExecutable(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = std::getenv("PATH");
+    std::istringstream directories(path ? path : "/usr/bin:/bin");
+    for (std::string directory; std::getline(directories, directory, ':');) {
+        const std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    throw std::runtime_error(name + " not found in PATH");
+}
+
 }  // namespace
 
 Process::Process(const std::vector<std::string>& argv, const Environment& environment,
@@ -57,6 +69,8 @@ Process::Process(const std::vector<std::string>& argv, const Environment& enviro
     for (auto& variable : env) envp.push_back(variable.data());
     envp.push_back(nullptr);
     std::vector<std::string> args = argv;
+    if (args.empty()) throw std::invalid_argument("Process needs a command");
+    args[0] = FindExecutable(args[0]);
     std::vector<char*> argp;
     for (auto& arg : args) argp.push_back(arg.data());
     argp.push_back(nullptr);
@@ -132,7 +146,11 @@ bool Process::WaitForFile(const std::string& name, std::chrono::milliseconds tim
 std::string Process::Output() const { return ReadFile(directory_ / "stdout.txt"); }
 std::string Process::Errors() const { return ReadFile(directory_ / "stderr.txt"); }
 
-std::string ProgramPath() { return RD_PROGRAM_PATH; }
+std::vector<std::string> ProgramCommand() {
+    return {
+#include "ProgramCommand.inc"
+    };
+}
 
 std::string FrameName(int k) {
     char name[64];

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// A child process for the end-to-end tests, run in a scratch directory of its
+// A child process for the end-to-end tests, `argv[0]` looked up in PATH unless
+// it holds a slash, run in a scratch directory of its
 // own with its standard output and error captured to files there. It starts
 // from this process' environment minus every SDL_ variable and DISPLAY, so that
 // the machine's settings cannot leak into a test; `environment` then sets
@@ -52,8 +53,10 @@ private:
     std::optional<int> exitStatus_;
 };
 
-// The program under test, as built alongside the tests.
-std::string ProgramPath();
+// The command that starts the program under test: the program built alongside
+// the tests, or the one the build names, behind its launcher if it has one
+// (an emulator, say).
+std::vector<std::string> ProgramCommand();
 
 // Name of the k-th frame (from 1) that SDL's dummy driver saves.
 std::string FrameName(int k);

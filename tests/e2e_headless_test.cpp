@@ -61,7 +61,7 @@ Uint32 ExpectedPixel(int x, int y) {
 
 TEST(Headless, FrameKShowsTheStateAfterKMinusOneSteps) {
     constexpr int kFrames = 12;
-    Process program({ProgramPath()}, kHeadless);
+    Process program(ProgramCommand(), kHeadless);
     // Frame k is complete once frame k + 1 has been started.
     ASSERT_TRUE(program.WaitForFile(FrameName(kFrames + 1), 60s)) << program.Output();
     program.Signal(SIGTERM);
@@ -104,7 +104,7 @@ TEST(Headless, FrameKShowsTheStateAfterKMinusOneSteps) {
 class HeadlessSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(HeadlessSignal, EndsCleanlyWithStatusZero) {
-    Process program({ProgramPath()}, kHeadless);
+    Process program(ProgramCommand(), kHeadless);
     ASSERT_TRUE(program.WaitForFile(FrameName(2), 60s)) << program.Output();
     program.Signal(GetParam());
     ASSERT_TRUE(program.WaitForExit(30s));
@@ -124,7 +124,7 @@ struct FailureCase {
 class StartupFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(StartupFailure, PrintsOneErrorLineAndExitsWithOne) {
-    Process program({ProgramPath()}, GetParam().environment);
+    Process program(ProgramCommand(), GetParam().environment);
     ASSERT_TRUE(program.WaitForExit(30s)) << "the program must end by itself";
     EXPECT_EQ(program.ExitStatus(), 1);
     const std::string output = program.Output();
@@ -157,7 +157,7 @@ const Process::Environment kHeadlessQuiet = {
 class HeadlessFault : public ::testing::TestWithParam<ProgramFault> {};
 
 TEST_P(HeadlessFault, PrintsOneErrorLineAndExitsWithOne) {
-    Process program({ProgramPath()}, WithFault(kHeadlessQuiet, GetParam()));
+    Process program(ProgramCommand(), WithFault(kHeadlessQuiet, GetParam()));
     ExpectFailureLine(program, GetParam());
 }
 
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Sdl, HeadlessFault, ::testing::ValuesIn(kProgramFaults)
 TEST(HeadlessRenderer, AsksForNoVsync) {
     // The second frame fails, so the program ends by itself after one frame.
     const ProgramFault fault{"SDL_RenderCopy", 2, "CSDL::RenderCopy"};
-    Process program({ProgramPath()}, WithFault(kHeadlessQuiet, fault));
+    Process program(ProgramCommand(), WithFault(kHeadlessQuiet, fault));
     ExpectFailureLine(program, fault);
     ExpectNoVsync(program);
 }
@@ -185,7 +185,7 @@ class HeadlessClosedDescriptors : public ::testing::TestWithParam<ClosedDescript
 
 TEST_P(HeadlessClosedDescriptors, AreDevNullWhenTheLineIsPrinted) {
     const ProgramFault fault{"SDL_RenderCopy", 1, "CSDL::RenderCopy"};
-    Process program({ProgramPath()}, WithFault(kHeadlessQuiet, fault), GetParam().closed);
+    Process program(ProgramCommand(), WithFault(kHeadlessQuiet, fault), GetParam().closed);
     ASSERT_TRUE(program.WaitForExit(120s));
     EXPECT_EQ(program.ExitStatus(), 1);
     const std::vector<int>& closed = GetParam().closed;

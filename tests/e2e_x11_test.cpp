@@ -30,7 +30,7 @@ protected:
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         display = XOpenDisplay(server.Name().c_str());
         ASSERT_NE(display, nullptr) << "cannot connect to " << server.Name();
-        program = std::make_unique<Process>(std::vector<std::string>{ProgramPath()},
+        program = std::make_unique<Process>(ProgramCommand(),
                                             Process::Environment{{"DISPLAY", server.Name()}});
         window = FindWindow("Reaction/Diffusion", 60s);
         ASSERT_NE(window, 0u) << "no window titled Reaction/Diffusion appeared\n"
@@ -168,7 +168,7 @@ protected:
 class X11Fault : public X11Run, public ::testing::WithParamInterface<ProgramFault> {};
 
 TEST_P(X11Fault, PrintsOneErrorLineAndExitsWithOne) {
-    Process program({ProgramPath()}, WithFault(Environment(), GetParam()));
+    Process program(ProgramCommand(), WithFault(Environment(), GetParam()));
     ExpectFailureLine(program, GetParam());
 }
 
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Sdl, X11Fault, ::testing::ValuesIn(kProgramFaults),
 // take descriptor 1, and the failure line would go down it.
 TEST_F(X11Run, ClosedStandardOutputIsNoSocketWhenTheLineIsPrinted) {
     const ProgramFault fault{"SDL_RenderCopy", 1, "CSDL::RenderCopy"};
-    Process program({ProgramPath()}, WithFault(Environment(), fault), {1});
+    Process program(ProgramCommand(), WithFault(Environment(), fault), {1});
     ASSERT_TRUE(program.WaitForExit(120s));
     EXPECT_EQ(program.ExitStatus(), 1);
     EXPECT_EQ(program.Errors(), "");
@@ -189,7 +189,7 @@ TEST_F(X11Run, ClosedStandardOutputIsNoSocketWhenTheLineIsPrinted) {
 TEST_F(X11Run, RendererAsksForNoVsync) {
     // The second frame fails, so the program ends by itself after one frame.
     const ProgramFault fault{"SDL_RenderCopy", 2, "CSDL::RenderCopy"};
-    Process program({ProgramPath()}, WithFault(Environment(), fault));
+    Process program(ProgramCommand(), WithFault(Environment(), fault));
     ExpectFailureLine(program, fault);
     ExpectNoVsync(program);
 }
