@@ -61,10 +61,13 @@ headless_run() {
         # The newest frame may still be being written, and <frames> itself may
         # have arrived since the check above; the zero-padded names sort as
         # their numbers do.
-        local saved=("$dir"/SDL_window1-*.bmp)
+        local saved=("$dir"/SDL_window1-*.bmp) superseded=()
         for file in "${saved[@]:0:${#saved[@]}-1}"; do
-            [[ $file < $target ]] && rm -f "$file"
+            [[ $file < $target ]] && superseded+=("$file")
         done
+        # One rm for them all: an rm a frame falls behind the program on a
+        # busy machine, and the frames it leaves then fill the disk.
+        [ ${#superseded[@]} -eq 0 ] || printf '%s\0' "${superseded[@]}" | xargs -0 rm -f
         sleep 0.1
     done
     status=0
