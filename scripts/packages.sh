@@ -58,3 +58,12 @@ TEST_PACKAGES+=(lintian appstream git)
 # the simulation's tests (their GoogleTest is built for Arm from the sources
 # the googletest package ships).
 TEST_PACKAGES+=(clang libclang-rt-dev g++-aarch64-linux-gnu qemu-user)
+# What scripts/arm64.sh unpacks into build/arm64 (never installs): the arm64
+# packages to build and test the whole program against, with the GL driver
+# that draws its window under emulation; and this machine's static qemu,
+# which runs it. A static qemu is not itself a dynamic program, so the
+# LD_PRELOAD of the fault tests reaches the emulated program alone rather
+# than this machine's loader too; installing qemu-user-static would remove
+# qemu-user's binfmt package and register its own for the whole machine.
+ARM64_ROOT_PACKAGES=(libsdl2-dev libx11-dev libgl1-mesa-dri libbenchmark-dev)
+ARM64_EMULATOR_PACKAGE=qemu-user-static
