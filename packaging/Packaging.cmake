@@ -68,7 +68,17 @@ set(CPACK_STRIP_FILES ON)
 # dpkg-shlibdeps reads the libraries the program links and writes Depends
 # with the versions they need; a hand-written list goes stale.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Read by cpack each time it runs: the time stamps in the package.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackTimestamps.cmake)
+# A cross build's libraries are in the target's root, with a dpkg database
+# that says which package holds each (scripts/target-root.sh makes both), not
+# on this machine. The toolchain file names the package's architecture.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSROOT)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+      ${CMAKE_SYSROOT}/lib/${CMAKE_LIBRARY_ARCHITECTURE}
+      ${CMAKE_SYSROOT}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE})
+  set(CPACK_RD_DPKG_ADMINDIR ${CMAKE_SYSROOT}/var/lib/dpkg)
+endif()
+# Read by cpack each time it runs: the time stamps in the package, and where
+# dpkg-shlibdeps finds the target's packages.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
 set(CPACK_RD_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 include(CPack)

@@ -15,9 +15,10 @@
 # build_release   builds the program in Release into build/release (from the
 #   top of the source tree) and prints the path of the executable.
 #
-# expect_start <dir> <program>
-#   Runs <program> headless in <dir> to frame 3 and fails unless it then
-#   exits 0 on SIGTERM: it starts, draws and stops as it should.
+# expect_start <dir> <command...>
+#   Runs <command...> (the program, or an emulator and the program) headless
+#   in <dir> to frame 3 and fails unless it then exits 0 on SIGTERM: it
+#   starts, draws and stops as it should.
 #
 # fail <message>   prints "FAIL: <message>" on standard error and exits 1.
 #
@@ -81,9 +82,10 @@ fail() {
 }
 
 expect_start() {
-    local status=0
-    HEADLESS_TIMEOUT=60 headless_run "$1" 3 "$2" || status=$?
-    [ "$status" -eq 0 ] || fail "$2 ended with status $status"
+    local dir=$1 status=0
+    shift
+    HEADLESS_TIMEOUT=60 headless_run "$dir" 3 "$@" || status=$?
+    [ "$status" -eq 0 ] || fail "$* ended with status $status"
 }
 
 frame_pixels() {

@@ -54,7 +54,18 @@ TEST_PACKAGES+=(desktop-file-utils dpkg-dev file valgrind)
 # metainfo, and the reproducibility test takes its time stamps from git.
 TEST_PACKAGES+=(lintian appstream git)
 # What the test command needs on top for its other builds: Clang with its
-# sanitizer runtimes, and the 64-bit Arm cross compiler with qemu-user to run
-# the simulation's tests (their GoogleTest is built for Arm from the sources
-# the googletest package ships).
+# sanitizer runtimes, and the 64-bit Arm cross compiler (the tests' GoogleTest
+# is built for Arm from the sources the googletest package ships), with
+# qemu-user for scripts/check-identical.sh, which needs no arm64 root.
+# --no-install-recommends keeps out qemu-user-binfmt, which would register
+# qemu for the whole machine.
 TEST_PACKAGES+=(clang libclang-rt-dev g++-aarch64-linux-gnu qemu-user)
+# What scripts/arm64.sh unpacks into build/arm64 (never installs): the arm64
+# packages to build and test the whole program against, with the GL driver
+# that draws its window under emulation; and this machine's static qemu,
+# which runs it. A static qemu is not itself a dynamic program, so the
+# LD_PRELOAD of the fault tests reaches the emulated program alone rather
+# than this machine's loader too; installing qemu-user-static would remove
+# qemu-user's binfmt package and register its own for the whole machine.
+ARM64_ROOT_PACKAGES=(libsdl2-dev libx11-dev libgl1-mesa-dri libbenchmark-dev)
+ARM64_EMULATOR_PACKAGE=qemu-user-static

@@ -2,9 +2,9 @@
 # Installs what is missing, builds everything with warnings as errors and runs
 # every test, once built by GCC and once by Clang; then runs the tests again in
 # builds with AddressSanitizer and UndefinedBehaviorSanitizer, by each
-# compiler, and the simulation's tests cross-built for 64-bit Arm under
-# qemu-user. Each pass is a workflow preset of CMakePresets.json, built in
-# build/presets/<name>.
+# compiler, and the whole program cross-built for 64-bit Arm, tested under
+# qemu-user and packaged (scripts/arm64.sh). Each pass is a workflow preset of
+# CMakePresets.json, built in build/presets/<name>.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -28,5 +28,5 @@ for preset in sanitize clang-sanitize; do
     cmake --workflow --preset "$preset"
 done
 
-# Only the simulation, with fewer lock-step steps: emulation is slow.
-cmake --workflow --preset arm64
+# The arm64 root, build, tests under emulation and package.
+bash scripts/arm64.sh

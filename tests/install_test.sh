@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# install_test.sh <build-dir>
+# install_test.sh <build-dir> [<launcher>...]
 # Installs the build into a fresh prefix and checks what desktop menus and
 # software centres rely on: the program in bin/, a desktop entry that
 # validates and whose Exec and Icon keys name files that were installed, icons
 # at every hicolor size, each of the size its folder claims, AppStream
 # metainfo that validates and launches that desktop entry, the manual page
-# and the copyright, and an installed program that really starts.
+# and the copyright, and an installed program that really starts (through
+# <launcher>, an emulator say, when given).
 set -euo pipefail
 build=$1
+shift
+launcher=("$@")
 source "$(dirname "$0")/../scripts/headless.sh"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -63,4 +66,4 @@ for file in copyright changelog.gz; do
     [ -f "$prefix/share/doc/reaction-diffusion/$file" ] || fail "no share/doc/reaction-diffusion/$file"
 done
 
-expect_start "$(mktemp -d -p "$prefix")" "$prefix/bin/reaction-diffusion"
+expect_start "$(mktemp -d -p "$prefix")" "${launcher[@]}" "$prefix/bin/reaction-diffusion"

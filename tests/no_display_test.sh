@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# no_display_test.sh <program> <case>
+# no_display_test.sh <case> <fault-injector> <command...>
 # The real program where no display can be reached (DISPLAY, WAYLAND_DISPLAY
-# unset). Left to choose, SDL 2.26 falls back to its offscreen driver and
+# unset), started by <command...>: the program, or an emulator and the
+# program. Left to choose, SDL 2.26 falls back to its offscreen driver and
 # the program would run on unseen; it must say so and stop instead. A driver
 # asked for by name is honoured, even one that shows nothing.
 #   unset, empty      SDL_VIDEODRIVER unset or empty: one line, status 1
@@ -9,13 +10,18 @@
 #   dummy, offscreen  SDL_VIDEODRIVER names it: runs, prints nothing, and
 #                     exits 0 on SIGTERM sent once SDL has started
 set -euo pipefail
-program=$1
-program_file=$(readlink -f "$program")
+case=$1
+injector=$2
+shift 2
+command=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
+pid=
 fail() {
+    # A program still running would hold CTest's pipe open until its timeout.
+    [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
     echo "FAIL: $*" >&2
     echo "--- stdout:" >&2
     cat out >&2
@@ -27,7 +33,7 @@ no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_RENDER_DRIV
 expect_refusal() {
     local status=0
     # The timeout only stops a program that ran on instead of refusing.
-    "${no_display[@]}" "$@" timeout 60 "$program" >out || status=$?
+    "${no_display[@]}" "$@" timeout 60 "${command[@]}" >out || status=$?
     [ "$status" -ne 124 ] || fail "still running after 60 s with no display"
     [ "$status" -eq 1 ] || fail "status $status, not 1"
     # Only standard output is ours: the Wayland client library may complain
@@ -41,37 +47,35 @@ expect_refusal() {
     fi
 }
 
-# Whether process $1 is the program by now and catches SIGTERM: SDL_Init
-# installs the handler that turns it into a quit request, so from then on
-# SIGTERM is a close, not the default death, however slowly a loaded machine
-# starts the program. Until it has exec'd, the process is this shell's fork,
-# which catches SIGTERM too (for the EXIT trap) and would die of it.
-catches_term() {
-    local mask
-    [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$program_file" ] || return 1
-    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null)
-    [ -n "$mask" ] && (((16#$mask >> (15 - 1)) & 1))
-}
-
+# SIGTERM only once the program has asked for its renderer, as the fault
+# injector reports (preloaded with no function to fail): SDL_Init, which
+# installs the handler that turns SIGTERM into a quit request, has run by
+# then, however slowly a loaded machine or an emulator starts the program.
+# Before that, SIGTERM would be the default death. Nothing else tells from
+# outside: under an emulator the process is the emulator's, which catches
+# every signal from the start, and the offscreen driver saves no frames when
+# the window's pixels go through a GL texture.
 expect_run() {
-    "${no_display[@]}" SDL_VIDEODRIVER="$1" "$program" >out &
-    local pid=$! status=0 deadline=$((SECONDS + 60))
-    until catches_term "$pid"; do
+    "${no_display[@]}" SDL_VIDEODRIVER="$1" LD_PRELOAD="$injector" RD_FAULT_REPORT="$PWD/report" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "${command[@]}" >out &
+    pid=$!
+    local status=0 deadline=$((SECONDS + 60))
+    until grep -q '^renderer ' report 2>/dev/null; do
         kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; fail "ended by itself"; }
-        [ "$SECONDS" -lt "$deadline" ] || fail "SDL did not start within 60 s"
+        [ "$SECONDS" -lt "$deadline" ] || fail "no renderer within 60 s"
         sleep 0.05
     done
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; fail "ended by itself"; }
     kill -TERM "$pid"
     wait "$pid" || status=$?
+    pid=
     [ "$status" -eq 0 ] || fail "status $status on SIGTERM, not 0"
     [ ! -s out ] || fail "printed something in a normal run"
 }
 
-case $2 in
+case $case in
     unset) expect_refusal ;;
     empty) expect_refusal SDL_VIDEODRIVER= ;;
     unreachable) expect_refusal DISPLAY=:65000 ;;
-    dummy | offscreen) expect_run "$2" ;;
-    *) echo "unknown case $2" >&2; exit 2 ;;
+    dummy | offscreen) expect_run "$case" ;;
+    *) echo "unknown case $case" >&2; exit 2 ;;
 esac

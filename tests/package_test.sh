@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# package_test.sh <build-dir> <compiler-id>
+# package_test.sh <build-dir> <compiler-id> [<launcher>...]
 # Builds the Debian package with CPack and checks it: Depends is computed by
-# dpkg-shlibdeps (SDL with a version bound, and the C library, which nobody
-# writes by hand), the files sit under /usr, lintian finds nothing to say,
-# apt-get can satisfy its dependencies, and the program unpacked from it starts.
+# dpkg-shlibdeps (SDL with a version bound, and the C and C++ libraries, which
+# nobody writes by hand), the files sit under /usr, lintian finds nothing to
+# say, apt-get can satisfy its dependencies, and the program unpacked from it
+# starts (through <launcher>, an emulator say, when given).
 # Only with RD_SYSTEM_PACKAGE_TEST=1 (CI sets it), as root on a machine that
 # does not have the package, does it also install the package system-wide with
 # apt-get as a user would, start /usr/bin/reaction-diffusion and purge it.
+# A package for another architecture is neither simulated nor installed: this
+# machine's dpkg does not take it (scripts/arm64.sh asks an apt of its own).
 set -euo pipefail
 build=$1
 compiler=$2
+shift 2
+launcher=("$@")
 source "$(dirname "$0")/../scripts/headless.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,9 +25,13 @@ packages=("$work"/out/*.deb)
 [ ${#packages[@]} -eq 1 ] && [ -e "${packages[0]}" ] || fail "not exactly one .deb"
 deb=${packages[0]}
 
+architecture=$(dpkg-deb -f "$deb" Architecture)
+[ "$(basename "$deb")" = "reaction-diffusion_1.0.0_$architecture.deb" ] ||
+    fail "$(basename "$deb") is not named after its version and architecture"
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -Eq '(^|, )libsdl2-2\.0-0 \(>= [0-9.]+\)' <<<"$depends" || fail "Depends lacks libsdl2: $depends"
 grep -Eq '(^|, )libc6 \(>= ' <<<"$depends" || fail "Depends not computed: $depends"
+grep -Eq '(^|, )libstdc\+\+6 \(>= ' <<<"$depends" || fail "Depends lacks libstdc++: $depends"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
 expected=(./usr/bin/reaction-diffusion
@@ -53,14 +62,18 @@ lintian "${lintian_options[@]}" "$deb" >"$work/lintian.log" 2>/dev/null ||
     { cat "$work/lintian.log" >&2; fail "lintian"; }
 cat "$work/lintian.log"
 
+dpkg-deb -x "$deb" "$work/root"
+mkdir "$work/frames"
+expect_start "$work/frames" "${launcher[@]}" "$work/root/usr/bin/reaction-diffusion"
+
+if [ "$architecture" != "$(dpkg --print-architecture)" ]; then
+    echo "A package for $architecture: not for this machine's apt-get"
+    exit 0
+fi
 # What apt-get would do, without doing it: it fails when a dependency cannot
 # be had from the archive or the machine.
 apt-get install -s "$deb" >"$work/simulate.log" 2>&1 ||
     { cat "$work/simulate.log" >&2; fail "apt-get cannot install the package's dependencies"; }
-
-dpkg-deb -x "$deb" "$work/root"
-mkdir "$work/frames"
-expect_start "$work/frames" "$work/root/usr/bin/reaction-diffusion"
 
 [ "${RD_SYSTEM_PACKAGE_TEST:-0}" = 1 ] || exit 0
 [ "$(id -u)" -eq 0 ] || fail "RD_SYSTEM_PACKAGE_TEST=1 needs root"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# reproducible_test.sh <source-dir> <c++-compiler>
+# reproducible_test.sh <source-dir> <cmake-option>...
 # Builds the program and its Debian package twice from the same source, in
 # two build directories of different names and lengths, exactly as the README
-# says (configure, build, cpack), and expects the two .deb files to be the
-# same byte for byte. The time stamps come from the last commit, so a source
-# tree that is no git checkout is skipped (status 77).
+# says (configure, build, cpack), configured with <cmake-option>... (the
+# compiler, a toolchain file), and expects the two .deb files to be the same
+# byte for byte. The time stamps come from the last commit, so a source tree
+# that is no git checkout is skipped (status 77).
 set -euo pipefail
 source_dir=$1
-compiler=$2
+shift
+options=("$@")
 source "$source_dir/scripts/headless.sh"
 git -C "$source_dir" log -1 --format=%ct >/dev/null 2>&1 || { echo "not a git checkout"; exit 77; }
 work=$(mktemp -d)
@@ -19,7 +21,7 @@ package() {
     local build=$1
     {
         cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-            -DCMAKE_CXX_COMPILER="$compiler" &&
+            "${options[@]}" &&
             cmake --build "$build" --parallel 4 &&
             cpack --config "$build/CPackConfig.cmake" -B "$build/package"
     } >"$build.log" 2>&1 || { cat "$build.log" >&2; fail "building in $build"; }

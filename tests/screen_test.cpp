@@ -98,8 +98,9 @@ struct ClearFault {
 class ScreenClearFailure : public ScreenTest, public ::testing::WithParamInterface<ClearFault> {};
 
 TEST_P(ScreenClearFailure, PrintsTheLineOfItsCallAndExitsWithOne) {
-    // SDL's threads are running: the child starts afresh rather than from a fork of them.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // SDL's threads are running: the child starts afresh rather than from a
+    // fork of them, where it can (tests/CMakeLists.txt says where not).
+    GTEST_FLAG_SET(death_test_style, RD_DEATH_TEST_STYLE);
     EXPECT_EXIT(
         {
             setenv(fault::kFunction, GetParam().function, 1);

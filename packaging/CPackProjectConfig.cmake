@@ -1,4 +1,7 @@
-# Included by cpack at packaging time. CPack's DEB generator stamps every
+# Included by cpack at packaging time, where the environment it sets reaches
+# the tools that CPack runs.
+#
+# CPack's DEB generator stamps every
 # file and archive member with SOURCE_DATE_EPOCH when it is set; unset, it uses
 # the files' own times, and two builds of one commit never match. The time of
 # the last commit is the same wherever that commit is built.
@@ -12,4 +15,12 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
       set(ENV{SOURCE_DATE_EPOCH} ${commit_time})
     endif()
   endif()
+endif()
+
+# A cross build's Depends: dpkg-shlibdeps asks dpkg-query which package holds
+# each library, and reads their shlibs and symbols files, in the target root's
+# database, for the target's architecture.
+if(CPACK_RD_DPKG_ADMINDIR)
+  set(ENV{DPKG_ADMINDIR} ${CPACK_RD_DPKG_ADMINDIR})
+  set(ENV{DEB_HOST_ARCH} ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
 endif()

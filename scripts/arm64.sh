@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The whole program for 64-bit Arm (arm64), on this x86-64 machine: installs
+# what is missing, makes a root of Debian's arm64 packages in build/arm64
+# (SDL and what it needs, no root privileges needed), cross-builds the
+# program and every test against it with warnings as errors, runs the tests
+# under qemu-user, checks the arm64 program's frames against this machine's
+# model, and makes the arm64 Debian package,
+# build/arm64/package/reaction-diffusion_1.0.0_arm64.deb.
+#
+# Nothing is registered with binfmt_misc: every emulated program is started
+# through qemu by name, so the tests pass or fail alike on a machine that
+# would run arm64 programs by itself.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+source scripts/private-apt.sh
+source scripts/target-root.sh
+install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+arm64=$PWD/build/arm64
+echo "Making the arm64 root in $arm64/root"
+target_root_make "$arm64" arm64 "${ARM64_ROOT_PACKAGES[@]}"
+
+# Only the one emulator out of the package, which holds all of them.
+qemu=$arm64/qemu/usr/bin/qemu-aarch64-static
+emulator_deb=$(target_root_fetch "$arm64/host-apt" "$(dpkg --print-architecture)" "$ARM64_EMULATOR_PACKAGE" |
+    grep "/${ARM64_EMULATOR_PACKAGE}_")
+if [ ! -x "$qemu" ] || [ "$(cat "$arm64/qemu/.package" 2>/dev/null)" != "$emulator_deb" ]; then
+    rm -rf "$arm64/qemu"
+    mkdir -p "$arm64/qemu"
+    dpkg-deb --fsys-tarfile "$emulator_deb" | tar -x -C "$arm64/qemu" ./usr/bin/qemu-aarch64-static
+    echo "$emulator_deb" >"$arm64/qemu/.package"
+fi
+
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+# The arm64 build and its tests under emulation, then the arm64 program's
+# frames held to the model as this machine computes it.
+cmake --workflow --preset arm64
+cmake --workflow --preset arm64-frames
+
+rm -rf "$arm64/package"
+cpack --config build/presets/arm64/CPackConfig.cmake -B "$arm64/package" >"$arm64/cpack.log" ||
+    { cat "$arm64/cpack.log" >&2; exit 1; }
+deb=$arm64/package/reaction-diffusion_1.0.0_arm64.deb
+[ -f "$deb" ] || { echo "FAIL: no $deb" >&2; exit 1; }
+# This machine's apt cannot judge an arm64 package; the private one, which
+# sees only arm64 and has nothing installed, can.
+private_apt "$arm64/apt" install -s -qq "$deb" >"$arm64/simulate.log" 2>&1 ||
+    { cat "$arm64/simulate.log" >&2; echo "FAIL: apt cannot install $deb on arm64" >&2; exit 1; }
+echo "Made $deb"
+echo "Depends: $(dpkg-deb -f "$deb" Depends)"
