@@ -15,9 +15,9 @@ inline constexpr sim::VectorArithmetic kDrawArithmetic{
     .multiplications = 2,
     .widenings = 2,
     .truncations = 2,
-    // Channels: << 16 and >> 16 of each chemical; red << 16.
-    .shifts = 2 * 2 + 1,
-    // Channels: & 0xff, ==, & of each chemical; red | blue | opaque.
+    // Channels: << 16 and >> 16 of each chemical.
+    .shifts = 2 * 2,
+    // Channels: the byte's mask, ==, & of each chemical; red | blue | opaque.
     .logic = 2 * 3 + 2,
 };
 
