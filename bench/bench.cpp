@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,19 +95,24 @@ int SubnormalCount(const Field& field) {
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-// The floor of a path's loop, the best of a few runs.
+// The floor of a path's loop: the best of a few runs now and of every run
+// before in this process. A round that a neighbour disturbs only slows its
+// own runs, so the best is the least disturbed, as for the loops themselves.
 double FloorMicroseconds(sim::Isa isa, Loop loop) {
-    double best = HUGE_VAL;
-    for (int i = 0; i < 5; ++i) {
+    static double best[std::size(sim::kAllIsas)][2] = {};
+    double& floor = best[static_cast<int>(isa)][static_cast<int>(loop)];
+    for (int i = 0; i < 10; ++i) {
         const Clock::time_point start = Clock::now();
         RunFloor(isa, loop);
-        best = std::min(best, Microseconds(Clock::now() - start));
+        const double run = Microseconds(Clock::now() - start);
+        if (floor == 0.0 || run < floor) floor = run;
     }
-    return best;
+    return floor;
 }
 
 // After a round of a path's loop, which took `loopMicroseconds` on average:
-// the floor, measured now, and the ratio.
+// the floor and the ratio. Against the best floor so far, so that the best
+// round's ratio is never below the best loop over the best floor.
 void ReportFloor(benchmark::State& state, sim::Isa isa, Loop loop, double loopMicroseconds) {
     if (!HasFloor(isa)) return;
     const double floor = FloorMicroseconds(isa, loop);
