@@ -8,7 +8,12 @@
 // Every benchmark reports a "min" over its repetitions besides the mean:
 // scripts/bench.sh runs them interleaved and takes the best round of each,
 // which on a shared machine is the one least disturbed.
+//
+// Beside each vector path of the step and the draw stands its arithmetic
+// floor on this CPU (ArithmeticFloor.h), measured in the same round:
+// floor_us, and floor_ratio, the loop's time in that round over it.
 
+#include "ArithmeticFloor.h"
 #include "CInput.h"
 #include "CScreen.h"
 #include "DrawField.h"
@@ -29,11 +34,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
 
 using sim::Field;
+using Clock = std::chrono::steady_clock;
+
+double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 // Far enough in that the pattern has spread over much of the grid and many B
 // values in the wake of its front are subnormal floats, which some CPUs
@@ -85,12 +95,39 @@ int SubnormalCount(const Field& field) {
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
+// The floor of a path's loop: the best of a few runs now and of every run
+// before in this process. A round that a neighbour disturbs only slows its
+// own runs, so the best is the least disturbed, as for the loops themselves.
+double FloorMicroseconds(sim::Isa isa, Loop loop) {
+    static double best[std::size(sim::kAllIsas)][2] = {};
+    double& floor = best[static_cast<int>(isa)][static_cast<int>(loop)];
+    for (int i = 0; i < 10; ++i) {
+        const Clock::time_point start = Clock::now();
+        RunFloor(isa, loop);
+        const double run = Microseconds(Clock::now() - start);
+        if (floor == 0.0 || run < floor) floor = run;
+    }
+    return floor;
+}
+
+// After a round of a path's loop, which took `loopMicroseconds` on average:
+// the floor and the ratio. Against the best floor so far, so that the best
+// round's ratio is never below the best loop over the best floor.
+void ReportFloor(benchmark::State& state, sim::Isa isa, Loop loop, double loopMicroseconds) {
+    if (!HasFloor(isa)) return;
+    const double floor = FloorMicroseconds(isa, loop);
+    state.counters["floor_us"] = floor;
+    state.counters["floor_ratio"] = loopMicroseconds / floor;
+}
+
 // Every iteration steps from the same saved state; restoring it, and
-// whatever `beforeEach` does, is not timed.
+// whatever `beforeEach` does, is not timed. Returns the mean microseconds of
+// a step, as timed here.
 template <typename StepFunction>
-void TimeSteps(benchmark::State& state, State from, StepFunction step,
-               void (*beforeEach)() = nullptr) {
+double TimeSteps(benchmark::State& state, State from, StepFunction step,
+                 void (*beforeEach)() = nullptr) {
     const Field& saved = Saved(from);
+    Clock::duration stepping{};
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(sim::current, saved, sizeof(Field));
@@ -99,10 +136,13 @@ void TimeSteps(benchmark::State& state, State from, StepFunction step,
             benchmark::ClobberMemory();
         }
         state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
         step();
         benchmark::ClobberMemory();
+        stepping += Clock::now() - start;
     }
     state.counters["subnormals"] = SubnormalCount(saved);
+    return Microseconds(stepping) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 
 void BM_StraightforwardStep(benchmark::State& state, State from) {
@@ -121,7 +161,21 @@ void BM_StepPath(benchmark::State& state, sim::Isa isa, State from) {
         state.SkipWithError("this CPU lacks the instruction set");
         return;
     }
-    TimeSteps(state, from, [isa] { sim::StepWith(isa); });
+    const double stepMicroseconds = TimeSteps(state, from, [isa] { sim::StepWith(isa); });
+    ReportFloor(state, isa, Loop::kStep, stepMicroseconds);
+}
+
+// The floor alone: one step's or one draw's arithmetic on the path's registers.
+void BM_Floor(benchmark::State& state, sim::Isa isa, Loop loop) {
+    if (!HasFloor(isa)) {
+        state.SkipWithError("this build has no floor for the path");
+        return;
+    }
+    if (!sim::Supports(isa)) {
+        state.SkipWithError("this CPU lacks the instruction set");
+        return;
+    }
+    for (auto _ : state) RunFloor(isa, loop);
 }
 
 // Under X11 the present of a frame moves megabytes through the caches (Mesa's
@@ -181,10 +235,15 @@ void BM_DrawPath(benchmark::State& state, sim::Isa isa, State from) {
     }
     OpenScreen();
     std::memcpy(sim::current, Saved(from), sizeof(Field));
+    Clock::duration drawing{};
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         DrawFieldWith(isa);
         benchmark::ClobberMemory();
+        drawing += Clock::now() - start;
     }
+    const double iterations = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    ReportFloor(state, isa, Loop::kDraw, Microseconds(drawing) / iterations);
 }
 
 // The parts of a frame that are SDL's: upload, copy and present, then the
@@ -217,7 +276,6 @@ void StraightforwardDraw() { DrawFieldWith(sim::Isa::kPortable); }
 // Each part is also timed where it runs, inside the frames: the counters
 // draw_us, present_us, poll_us and step_us are its mean per frame.
 void BM_Frame(benchmark::State& state, void (*draw)(), void (*step)()) {
-    using Clock = std::chrono::steady_clock;
     OpenScreen();
     sim::InitialState(sim::current);
     screen.Clear(CColor(0, 0, 0, 255));
@@ -239,8 +297,8 @@ void BM_Frame(benchmark::State& state, void (*draw)(), void (*step)()) {
     }
     const char* const names[] = {"draw_us", "present_us", "poll_us", "step_us"};
     for (int i = 0; i < 4; ++i) {
-        const double us = std::chrono::duration<double, std::micro>(parts[i]).count();
-        state.counters[names[i]] = us / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+        state.counters[names[i]] =
+            Microseconds(parts[i]) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
@@ -259,6 +317,11 @@ void RegisterAll() {
         const char* name;
         State state;
     } states[] = {{"initial", State::kInitial}, {"mid_growth", State::kMidGrowth}};
+    for (sim::Isa isa : {sim::Isa::kAvx2, sim::Isa::kAvx512}) {
+        const std::string path = sim::Name(isa);
+        Timed(RegisterBenchmark(("BM_StepFloor/" + path).c_str(), BM_Floor, isa, Loop::kStep));
+        Timed(RegisterBenchmark(("BM_DrawFloor/" + path).c_str(), BM_Floor, isa, Loop::kDraw));
+    }
     for (const auto& [name, state] : states) {
         const std::string suffix = std::string("/") + name;
         Timed(RegisterBenchmark(("BM_StraightforwardStep" + suffix).c_str(),

@@ -6,7 +6,28 @@
 // inline function, and the copy compiled for AVX-512 could end up called by
 // portable code on a CPU without it.
 
+#include "VectorArithmetic.h"
+
 namespace sim {
+
+// What StepKernel.inc computes per vector for the model's weights (the weights
+// every run has), counted from its source; a change to the kernel's
+// arithmetic changes these in the same commit. Each row's products are made
+// once (the last row's twice, left out: 1/400 more).
+inline constexpr VectorArithmetic kStepArithmetic{
+    // Both nine-term sums from their first product, the centre subtracted:
+    // 2 * 8. newA: a + lap, - r, 1 - a, + feed * (1 - a): 4. newB: b + ...,
+    // + rB, - feedKill * b: 3.
+    .additions = 2 * 8 + 4 + 3,
+    // Each chemical's row by the corner and the edge weight (MakeProducts):
+    // 2 * 2. r = a * b * b: 2. feed * (1 - a), diffusionB * lap, feedKill * b.
+    .multiplications = 2 * 2 + 2 + 3,
+    // Each chemical's row for its products and again for the cell's own
+    // value: 2 * 2. The reaction rounded to float and back: 1.
+    .widenings = 2 * 2 + 1,
+    // That rounding, and newA and newB (each stored twice, narrowed once).
+    .narrowings = 1 + 2,
+};
 
 // The parameters as the model uses them, read at run time from the globals.
 // Reading them (the kernel's -1.0 too) rather than folding constants matters:
