@@ -64,7 +64,8 @@ TEST(Headless, FrameKShowsTheStateAfterKMinusOneSteps) {
     Process program(ProgramCommand(), kHeadless);
     // Frame k is complete once frame k + 1 has been started.
     ASSERT_TRUE(program.WaitForFile(FrameName(kFrames + 1), 60s)) << program.Output();
-    program.Signal(SIGTERM);
+    // Ctrl-C: under Wine, SIGTERM would end Wine, not the program.
+    program.Signal(SIGINT);
     ASSERT_TRUE(program.WaitForExit(30s));
     EXPECT_EQ(program.ExitStatus(), 0);
     EXPECT_EQ(program.Output(), "") << "a normal run prints nothing";
@@ -147,6 +148,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "no-such-renderer"}},
                     "CSDL::CreateRenderer"}),
     [](const auto& info) { return info.param.name; });
+
+// The one failure whose whole line is known beforehand: SDL names the driver
+// it lacks. A Windows build ends the line in CR LF, as text mode writes it.
+TEST(StartupFailureLine, NamesTheVideoDriverThatIsMissing) {
+    Process program(ProgramCommand(), {{"SDL_VIDEODRIVER", "bogus"}});
+    ASSERT_TRUE(program.WaitForExit(30s)) << "the program must end by itself";
+    EXPECT_EQ(program.ExitStatus(), 1);
+    std::string output = program.Output();
+    if (output.ends_with("\r\n")) output.erase(output.size() - 2, 1);
+    EXPECT_EQ(output, "Error in CSDL::Init : bogus not available\n");
+    EXPECT_EQ(program.Errors(), "");
+}
 
 // No frames saved: the faults are about the failure line alone.
 const Process::Environment kHeadlessQuiet = {
