@@ -58,3 +58,12 @@ TEST_PACKAGES+=(lintian appstream git)
 # the simulation's tests (their GoogleTest is built for Arm from the sources
 # the googletest package ships).
 TEST_PACKAGES+=(clang libclang-rt-dev g++-aarch64-linux-gnu qemu-user)
+# What scripts/windows.sh needs on top of the build and the harness's test
+# packages above: the mingw-w64 cross compiler (its posix-threads variant),
+# dpkg-source to unpack SDL's source package, icotool and wrestool for the
+# icon, zip and unzip for the package, Wine to run the tests, and a small
+# window manager for Wine's windows.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev icoutils zip unzip wine wine64 twm)
+# The end-to-end harness that runs the Windows program is built for this
+# machine, with what the Linux tests use.
+WINDOWS_PACKAGES+=(googletest libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libx11-dev git)
