@@ -4,7 +4,8 @@
 # builds with AddressSanitizer and UndefinedBehaviorSanitizer, by each
 # compiler, and the simulation's tests cross-built for 64-bit Arm under
 # qemu-user. Each pass is a workflow preset of CMakePresets.json, built in
-# build/presets/<name>.
+# build/presets/<name>. Last, the Windows build and its tests under Wine
+# (scripts/windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -30,3 +31,6 @@ done
 
 # Only the simulation, with fewer lock-step steps: emulation is slow.
 cmake --workflow --preset arm64
+
+# 64-bit Windows, cross-built with its SDL, tested under Wine, and its zip.
+bash scripts/windows.sh
