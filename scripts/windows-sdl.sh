@@ -6,7 +6,8 @@
 #   <dir>/prefix: bin/SDL2.dll, the import and SDL2main libraries, headers and
 #   CMake package. Fetched with apt-get source through a private apt state in
 #   <dir>/apt, so apt checks it against the signed index and the machine's apt
-#   is left as it is. A prefix already built from that version is reused.
+#   is left as it is. A prefix already built from that version, by this
+#   script as it is now, is reused.
 #   Built with -ffile-prefix-map, so that the DLL is the same bytes wherever
 #   <dir> is.
 
@@ -14,7 +15,10 @@ build_windows_sdl() {
     local dir version
     dir=$(realpath -m "$1")
     version=$(dpkg-query -W -f='${Version}' libsdl2-dev)
-    if [ -e "$dir/prefix/bin/SDL2.dll" ] && [ "$(cat "$dir/version" 2>/dev/null)" = "$version" ]; then
+    # A change to how it is built here counts as a new version too.
+    local stamp
+    stamp="$version $(sha256sum <"${BASH_SOURCE[0]}" | cut -d' ' -f1)"
+    if [ -e "$dir/prefix/bin/SDL2.dll" ] && [ "$(cat "$dir/version" 2>/dev/null)" = "$stamp" ]; then
         return 0
     fi
     local here
@@ -33,12 +37,14 @@ build_windows_sdl() {
     cmake -S "$source" -B "$dir/build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/x86_64-w64-mingw32.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$dir/prefix" \
         -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
-        -DCMAKE_C_FLAGS="-ffile-prefix-map=$dir/="
+        -DCMAKE_C_FLAGS="-ffile-prefix-map=$dir/=" \
+        -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp
     cmake --build "$dir/build"
-    # strip stamps the PE header with the time it runs, or with
-    # SOURCE_DATE_EPOCH: the source package's own date, as Debian builds it.
+    # ld stamps the export table with the time it runs unless told not to;
+    # strip stamps the PE header with that time, or with SOURCE_DATE_EPOCH:
+    # the source package's own date, as Debian builds it.
     SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source/debian/changelog" -STimestamp) \
         cmake --install "$dir/build" --strip
     # Written last: a build cut short is redone next time.
-    echo "$version" >"$dir/version"
+    echo "$stamp" >"$dir/version"
 }
