@@ -11,13 +11,13 @@ get_filename_component(staging ${CPACK_TEMPORARY_DIRECTORY} DIRECTORY)
 get_filename_component(folder ${CPACK_TEMPORARY_DIRECTORY} NAME)
 file(GLOB_RECURSE entries LIST_DIRECTORIES false RELATIVE ${staging} ${CPACK_TEMPORARY_DIRECTORY}/*)
 list(SORT entries)
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  message(FATAL_ERROR "SOURCE_DATE_EPOCH unset: not a git checkout? Set it to make the zip")
+# Unset outside a git checkout: the files' own times stay, as in the .deb.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  foreach(entry IN LISTS entries)
+    execute_process(COMMAND ${RD_TOUCH} -d @$ENV{SOURCE_DATE_EPOCH} ${staging}/${entry}
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
 endif()
-foreach(entry IN LISTS entries)
-  execute_process(COMMAND ${RD_TOUCH} -d @$ENV{SOURCE_DATE_EPOCH} ${staging}/${entry}
-                  COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   file(REMOVE ${package})
   execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${RD_ZIP} -X -D -9 -q ${package} ${entries}
