@@ -24,15 +24,17 @@ TZ=America/New_York cpack --config "$build_dir/CPackConfig.cmake" -B "$work/firs
     { cat "$work/first.log" >&2; fail "packaging $build_dir"; }
 
 as_other=()
-if [ "$(id -u)" -eq 0 ]; then
-    mkdir "$work/second"
+mkdir "$work/second"
+nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+if [ "$(id -u)" -ne 0 ]; then
+    echo "not root: the second build runs as the same user"
+elif ! "${nobody[@]}" test -r "$source_dir/CMakeLists.txt"; then
+    echo "the user nobody cannot read $source_dir: the second build runs as the same user"
+else
     chown nobody:nogroup "$work/second"
     # git refuses a checkout that another user owns, unless told it is safe.
-    as_other=(setpriv --reuid=nobody --regid=nogroup --clear-groups
-              env HOME="$work/second" GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory
-              GIT_CONFIG_VALUE_0="$source_dir")
-else
-    echo "not root: the second build runs as the same user"
+    as_other=("${nobody[@]}" env HOME="$work/second" GIT_CONFIG_COUNT=1
+              GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0="$source_dir")
 fi
 "${as_other[@]}" env TZ=Asia/Kolkata bash -c '
     set -euo pipefail
