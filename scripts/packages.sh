@@ -69,3 +69,16 @@ TEST_PACKAGES+=(clang libclang-rt-dev g++-aarch64-linux-gnu qemu-user)
 # qemu-user's binfmt package and register its own for the whole machine.
 ARM64_ROOT_PACKAGES=(libsdl2-dev libx11-dev libgl1-mesa-dri libbenchmark-dev)
 ARM64_EMULATOR_PACKAGE=qemu-user-static
+# What scripts/windows.sh needs on top of the build and the harness's test
+# packages above: the mingw-w64 cross compiler (its posix-threads variant),
+# dpkg-source to unpack SDL's source package, icotool and wrestool for the
+# icon, zip and unzip for the package, Wine to run the tests, and a small
+# window manager for Wine's windows.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev icoutils zip unzip wine wine64 twm)
+# What Wine's X11 driver and its Direct3D (over OpenGL) load at run time, which
+# Wine only recommends.
+WINDOWS_PACKAGES+=(libgl1 libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxcomposite1
+                   libxinerama1 libxxf86vm1)
+# The end-to-end harness that runs the Windows program is built for this
+# machine, with what the Linux tests use.
+WINDOWS_PACKAGES+=(googletest libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libx11-dev git)

@@ -5,6 +5,7 @@
 # compiler, and the whole program cross-built for 64-bit Arm, tested under
 # qemu-user and packaged (scripts/arm64.sh). Each pass is a workflow preset of
 # CMakePresets.json, built in build/presets/<name>.
+# Last, the Windows build and its tests under Wine (scripts/windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -30,3 +31,6 @@ done
 
 # The arm64 root, build, tests under emulation and package.
 bash scripts/arm64.sh
+
+# 64-bit Windows, cross-built with its SDL, tested under Wine, and its zip.
+bash scripts/windows.sh

@@ -76,10 +76,10 @@ void ExpectShowsTheModel(const Frame& frame, int k) {
     EXPECT_EQ(wrong, 0) << "frame " << k;
 }
 
-// Ends the run the frames were taken from as a window manager would, and
-// checks that it was a normal one.
+// Ends the run the frames were taken from with Ctrl-C, and checks that it was
+// a normal one. Not SIGTERM: under Wine that ends Wine, not the program.
 void ExpectCleanEnd(Process& program) {
-    program.Signal(SIGTERM);
+    program.Signal(SIGINT);
     ASSERT_TRUE(program.WaitForExit(30s));
     EXPECT_EQ(program.ExitStatus(), 0);
     EXPECT_EQ(program.Output(), "") << "a normal run prints nothing";

@@ -66,6 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "CSDL::CreateRenderer"}),
     [](const auto& info) { return info.param.name; });
 
+// The one failure whose whole line is known beforehand: SDL names the driver
+// it lacks. A Windows build ends the line in CR LF, as text mode writes it.
+TEST(StartupFailureLine, NamesTheVideoDriverThatIsMissing) {
+    Process program(ProgramCommand(), {{"SDL_VIDEODRIVER", "bogus"}});
+    ASSERT_TRUE(program.WaitForExit(30s)) << "the program must end by itself";
+    EXPECT_EQ(program.ExitStatus(), 1);
+    std::string output = program.Output();
+    if (output.ends_with("\r\n")) output.erase(output.size() - 2, 1);
+    EXPECT_EQ(output, "Error in CSDL::Init : bogus not available\n");
+    EXPECT_EQ(program.Errors(), "");
+}
+
 // No frames saved: the faults are about the failure line alone.
 const Process::Environment kHeadlessQuiet = {
     {"SDL_VIDEODRIVER", "dummy"},

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Xlib's macros (None, Bool, Status) clash with GoogleTest's names: include it last.
 #include <X11/Xatom.h>
@@ -19,6 +20,13 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// The window manager to start on the server first, when the build names one.
+const std::vector<std::string> kWindowManager = {
+#ifdef RD_WINDOW_MANAGER
+    RD_WINDOW_MANAGER
+#endif
+};
 
 class X11Window : public ::testing::Test {
 protected:
@@ -30,6 +38,12 @@ protected:
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         display = XOpenDisplay(server.Name().c_str());
         ASSERT_NE(display, nullptr) << "cannot connect to " << server.Name();
+        if (!kWindowManager.empty()) {
+            windowManager = std::make_unique<Process>(
+                kWindowManager, Process::Environment{{"DISPLAY", server.Name()}});
+            ASSERT_TRUE(WindowManagerRuns(60s)) << kWindowManager[0] << " did not start\n"
+                                                << windowManager->Errors();
+        }
         program = std::make_unique<Process>(ProgramCommand(),
                                             Process::Environment{{"DISPLAY", server.Name()}});
         window = FindWindow("Reaction/Diffusion", 60s);
@@ -38,7 +52,23 @@ protected:
     }
     void TearDown() override {
         program.reset();
+        windowManager.reset();
         if (display) XCloseDisplay(display);
+    }
+
+    // Whether a window manager has taken the root window's redirection, as
+    // it does once it manages new windows.
+    bool WindowManagerRuns(std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline && !windowManager->HasExited()) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, DefaultRootWindow(display), &attributes) &&
+                (attributes.all_event_masks & SubstructureRedirectMask) != 0) {
+                return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
     }
 
     // The program's window once it shows the first frame, or 0 after the
@@ -48,30 +78,35 @@ protected:
     Window FindWindow(const std::string& title, std::chrono::milliseconds timeout) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < deadline) {
-            Window root, parent, *children = nullptr;
-            unsigned count = 0;
-            Window found = 0;
-            if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-                for (unsigned i = 0; i < count && !found; ++i) {
-                    char* name = nullptr;
-                    XWindowAttributes attributes;
-                    if (XFetchName(display, children[i], &name) && name) {
-                        if (title == name &&
-                            XGetWindowAttributes(display, children[i], &attributes) &&
-                            attributes.map_state == IsViewable &&
-                            ShowsRed(children[i], attributes)) {
-                            found = children[i];
-                        }
-                        XFree(name);
-                    }
-                }
-                if (children) XFree(children);
-            }
-            if (found) return found;
+            if (const Window found = FindBelow(DefaultRootWindow(display), title, 3)) return found;
             if (program->HasExited()) return 0;  // it died instead
             std::this_thread::sleep_for(20ms);
         }
         return 0;
+    }
+
+    // A viewable window titled `title` that shows red, among the children of
+    // `parent` and theirs, `depth` levels down: a window manager puts the
+    // program's window into a frame of its own.
+    Window FindBelow(Window parent, const std::string& title, int depth) {
+        Window root, parentOfParent, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (!XQueryTree(display, parent, &root, &parentOfParent, &children, &count)) return 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            XWindowAttributes attributes;
+            if (XFetchName(display, children[i], &name) && name) {
+                if (title == name && XGetWindowAttributes(display, children[i], &attributes) &&
+                    attributes.map_state == IsViewable && ShowsRed(children[i], attributes)) {
+                    found = children[i];
+                }
+                XFree(name);
+            }
+            if (!found && depth > 1) found = FindBelow(children[i], title, depth - 1);
+        }
+        if (children) XFree(children);
+        return found;
     }
 
     // Whether the window's top left pixel is pure red, as the program draws it
@@ -129,6 +164,7 @@ protected:
 
     VirtualDisplay server;
     Display* display = nullptr;
+    std::unique_ptr<Process> windowManager;
     std::unique_ptr<Process> program;
     Window window = 0;
 };

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the program for 64-bit Windows and tests it under Wine, on Debian 12,
+# and leaves the zip in build/windows: installs what is missing (with sudo
+# when not root), cross-builds SDL2 from Debian's source package into
+# build/windows/sdl (kept while the version is the same), creates a Wine
+# prefix in build/windows/wine, builds and tests the program (`windows`
+# workflow preset), runs the end-to-end tests on the program unpacked from
+# the zip (`windows-e2e`), and builds the zip a second time in a tree of its
+# own to compare the two.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+source scripts/windows-sdl.sh
+install_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+windows=$PWD/build/windows
+
+build_windows_sdl "$windows/sdl"
+
+# The prefix, created before anything runs in it: tests in parallel would
+# race to create it, and Wine would offer to install Mono and Gecko, which
+# Debian does not package, in a dialog nobody can close. The tests and the
+# discovery of the unit tests at build time find it through the presets.
+export WINEPREFIX=$windows/wine WINEDEBUG=-all
+if [ ! -e "$WINEPREFIX/system.reg" ]; then
+    rm -rf "$WINEPREFIX"
+    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
+    wineserver --wait
+    [ -e "$WINEPREFIX/system.reg" ] || { echo "wineboot made no Wine prefix in $WINEPREFIX" >&2; exit 1; }
+fi
+
+cmake --workflow --preset windows
+zip=$windows/reaction-diffusion-1.0.0-win64.zip
+rm -rf "$windows/reaction-diffusion-1.0.0-win64"
+unzip -q "$zip" -d "$windows"
+cmake --workflow --preset windows-e2e
+ctest --preset windows-reproducible
+echo "The Windows package: $zip"

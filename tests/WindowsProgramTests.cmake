@@ -1,0 +1,39 @@
+# Included by tests/CMakeLists.txt when RD_TEST_WINDOWS_PROGRAM is on: this
+# machine's harness runs a Windows build of the program through Wine. Only
+# the cases that hold there are registered; left out, each for its reason:
+# - the SDL faults, the vsync check and the closed-descriptor cases preload
+#   a Linux library with LD_PRELOAD, which would reach Wine's loader, never
+#   the program's SDL2.dll;
+# - SIGTERM ends Wine itself; Wine turns SIGINT into the Ctrl-C a console
+#   program gets on Windows, which is tested;
+# - the refusal without a display: SDL's Windows driver always has a
+#   desktop, so there is no such case on Windows;
+# - the install, package and long-run tests and valgrind are the Linux
+#   build's.
+# Plain wine works as the launcher one test at a time; run in parallel, give
+# "sh;tests/wine_session.sh", which starts each in a Wine session of its own.
+set(RD_TEST_WINDOW_MANAGER "twm;-f;${CMAKE_CURRENT_SOURCE_DIR}/twmrc" CACHE STRING
+    "Window manager the window tests start on their X server, a command as a list")
+
+add_executable(e2e_frames_test e2e_frames_test.cpp)
+target_link_libraries(e2e_frames_test PRIVATE GTest::gtest_main process app)
+gtest_discover_tests(e2e_frames_test NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS "wine;frames")
+add_executable(e2e_headless_test e2e_headless_test.cpp)
+target_link_libraries(e2e_headless_test PRIVATE GTest::gtest_main program_faults app)
+gtest_discover_tests(e2e_headless_test NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+  TEST_FILTER "*HeadlessSignal.*SIGINT:*StartupFailure*"
+  PROPERTIES LABELS "wine")
+
+# Wine's windows want a window manager: without one they never get a close
+# from it, and Wine draws a frame of its own.
+find_package(X11 REQUIRED)
+list(TRANSFORM RD_TEST_WINDOW_MANAGER PREPEND "\"" OUTPUT_VARIABLE window_manager)
+list(TRANSFORM window_manager APPEND "\"")
+list(JOIN window_manager ", " window_manager)
+add_executable(e2e_x11_test e2e_x11_test.cpp)
+target_link_libraries(e2e_x11_test PRIVATE GTest::gtest_main program_faults virtual_display X11::X11)
+target_compile_definitions(e2e_x11_test PRIVATE "RD_WINDOW_MANAGER=${window_manager}")
+gtest_discover_tests(e2e_x11_test NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+  TEST_FILTER "X11Window.*-X11Window.TerminateSignal*"
+  PROPERTIES LABELS "wine;x11")

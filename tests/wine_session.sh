@@ -1,0 +1,22 @@
+#!/bin/sh
+# wine_session.sh <program.exe> [arguments...]
+# Runs a Windows program under Wine in a Wine session of its own, in the
+# working directory (a test's scratch directory). A session's desktop takes
+# the display of the process that started it, none for a headless run, and
+# every later process of that session gets the same: a window test that joins
+# a session a headless test started cannot make a window. A prefix of its
+# own is a session of its own. It is made of the one $WINEPREFIX, created
+# once: its drive and devices linked, its registry copied, as Wine writes that
+# back when the session ends. exec keeps the process the one the test started,
+# so that its signals and exit status are the program's.
+set -eu
+prefix=$PWD/wine-session
+mkdir "$prefix"
+ln -s "$WINEPREFIX/drive_c" "$WINEPREFIX/dosdevices" "$WINEPREFIX/.update-timestamp" "$prefix/"
+cp "$WINEPREFIX"/*.reg "$prefix/"
+WINEPREFIX=$prefix
+# Where Debian's Wine makes the session's socket directory: in the scratch
+# directory, it goes with it.
+TMPDIR=$PWD
+export WINEPREFIX TMPDIR
+exec wine "$@"
