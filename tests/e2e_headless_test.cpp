@@ -47,7 +47,7 @@ TEST_P(StartupFailure, PrintsOneErrorLineAndExitsWithOne) {
     EXPECT_EQ(program.ExitStatus(), 1);
     const std::string output = program.Output();
     const std::string prefix = "Error in " + GetParam().failedCall + " : ";
-    EXPECT_TRUE(output.starts_with(prefix)) << output;
+    EXPECT_TRUE(output.starts_with(prefix)) << output << program.Errors();
     EXPECT_GT(output.size(), prefix.size() + 1) << "SDL's error text is missing: " << output;
     EXPECT_TRUE(output.ends_with("\n")) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
