@@ -8,17 +8,20 @@
 // include, must hold no inline function (see sim/StepKernel.h): they write
 // the canvas' pixels as raw ARGB8888 words and know nothing of CColor.
 
-// What DrawFieldKernel.inc computes per vector, counted from its source; a
-// change to the kernel's arithmetic changes these in the same commit.
+// What DrawFieldKernel.inc computes per vector of kLanes cells, counted from
+// its source; a change to the kernel's arithmetic changes these in the same
+// commit. The integer operations work on two vectors' truncations at once,
+// so each counts half per vector.
 inline constexpr sim::VectorArithmetic kDrawArithmetic{
     // Channels of each chemical: widened, times 255.0, truncated.
     .multiplications = 2,
     .widenings = 2,
     .truncations = 2,
-    // Channels: << 16 and >> 16 of each chemical.
-    .shifts = 2 * 2,
-    // Channels: the byte's mask, ==, & of each chemical; red | blue | opaque.
-    .logic = 2 * 3 + 2,
+    // Channels: << 16 and >> 16 of each chemical, on joined vectors.
+    .shifts = 2 * 2 / 2,
+    // Channels: the byte's mask, ==, & of each chemical; red | blue | opaque;
+    // on joined vectors.
+    .logic = (2 * 3 + 2) / 2,
 };
 
 // Colours every cell of `field` into `pixels`, `width` pixels a row: red from

@@ -19,9 +19,10 @@ inline constexpr VectorArithmetic kStepArithmetic{
     // 2 * 8. newA: a + lap, - r, 1 - a, + feed * (1 - a): 4. newB: b + ...,
     // + rB, - feedKill * b: 3.
     .additions = 2 * 8 + 4 + 3,
-    // Each chemical's row by the corner and the edge weight (MakeProducts):
-    // 2 * 2. r = a * b * b: 2. feed * (1 - a), diffusionB * lap, feedKill * b.
-    .multiplications = 2 * 2 + 2 + 3,
+    // Each chemical's row by the edge weight (MakeProducts): 2. The four
+    // corner taps of each chemical, the edge products by 0.25: 2 * 4.
+    // r = a * b * b: 2. feed * (1 - a), diffusionB * lap, feedKill * b.
+    .multiplications = 2 + 2 * 4 + 2 + 3,
     // Each chemical's row for its products and again for the cell's own
     // value: 2 * 2. The reaction rounded to float and back: 1.
     .widenings = 2 * 2 + 1,
@@ -38,6 +39,8 @@ inline constexpr VectorArithmetic kStepArithmetic{
 // at its centre, and only those three are kept. Were it ever made asymmetric,
 // the step tests, whose oracle uses all nine weights, would fail.
 struct Weights {
+    // Floats widened, as the model's kernel holds them: the step relies on
+    // each product of one of them and a cell's value being exact.
     double corner;
     double edge;
     double centre;
