@@ -46,6 +46,10 @@ TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-d
 # xwininfo, for the shell tests to see a window appear, and xwd, to see its
 # picture change.
 TEST_PACKAGES+=(x11-utils x11-apps)
+# A Wayland compositor that runs headless, for the program as a native
+# Wayland client; its IPC answers in JSON, which jq reads; grim takes the
+# window's picture.
+TEST_PACKAGES+=(sway jq grim)
 # What scripts/make-picture.sh needs on top of the build: image conversion.
 PICTURE_PACKAGES=(imagemagick)
 # What the install, package and memcheck tests need on top: the desktop entry
