@@ -19,8 +19,8 @@ for preset in release clang; do
     "build/presets/$preset/bench/rd_bench" --benchmark_min_time=0.01 >/dev/null
 done
 
-# The sanitize presets leave out these: the real X11 window, and the offscreen
-# driver (label gl), run Mesa's GL stack, which the sanitizers cannot see into;
+# The sanitize presets leave out these: the real X11 window, the offscreen
+# driver and the Wayland window (label gl) run Mesa's GL stack, which the sanitizers cannot see into;
 # memcheck cannot run a sanitized program, the package is made from the first
 # build, and the long run would take far too long sanitized. The sanitizer
 # passes, GCC's and Clang's, cover the rest.
