@@ -99,13 +99,13 @@ window_node() {
         '[recurse(.nodes[]?, .floating_nodes[]?) | select(.pid == $pid)] | first // empty'
 }
 
-# Whether the window's picture, 400x400 pixels from x,y on the output, is the
+# Whether the window's picture, 400x400 pixels from "x,y" on the output, is the
 # simulation's: never any green, red in the corners (A = 1, B = 0 there for
 # thousands of frames) and blue over red somewhere in the centre. The first
-# frame fails this (its seed is magenta, red and blue alike), every later
-# one passes.
+# frame fails this (its seed is magenta, red and blue alike); the later ones
+# pass (seen on every frame to the 60th and every 250th to the 100000th).
 shows_simulation() {
-    WAYLAND_DISPLAY=$wayland_display grim -t ppm -g "$1,$2 400x400" "$work/shot.ppm" 2>/dev/null ||
+    WAYLAND_DISPLAY=$wayland_display grim -t ppm -g "$1 400x400" "$work/shot.ppm" 2>/dev/null ||
         return 1
     # 480000 bytes of pixels, after the header.
     tail -c 480000 "$work/shot.ppm" | od -An -v -t u1 -w3 | awk '
@@ -120,28 +120,33 @@ window_case() {
     start_sway
     # A path in WAYLAND_DISPLAY needs no runtime directory of sway's.
     "${program_env[@]}" WAYLAND_DISPLAY="$wayland_display" "$program" >"$work/out" 2>"$work/err" &
-    local pid=$! node= deadline=$((SECONDS + 60))
-    until [ -n "$node" ] && [ "$(jq '.window_rect.width' <<<"$node")" -gt 0 ]; do
+    local pid=$! node= size= deadline=$((SECONDS + 60))
+    # A client slow to answer sway's first configure may show another size
+    # for a moment: the size is waited for, and only its absence fails.
+    until [ "$size" = 400x400 ]; do
         kill -0 "$pid" 2>/dev/null || fail "the program ended before its window came"
-        [ "$SECONDS" -lt "$deadline" ] || fail "no window within 60 s"
+        [ "$SECONDS" -lt "$deadline" ] || fail "no 400x400 window within 60 s${size:+ (it is $size)}"
         sleep 0.05
-        node=$(window_node "$pid")
+        node=$(window_node "$pid") || fail "sway's IPC did not answer"
+        size=$(jq -r '"\(.window_rect.width)x\(.window_rect.height)"' <<<"$node")
     done
-    local title app_id shell size
+    local title app_id shell
     title=$(jq -r .name <<<"$node")
     app_id=$(jq -r .app_id <<<"$node")
     shell=$(jq -r .shell <<<"$node")
-    size=$(jq -r '"\(.window_rect.width)x\(.window_rect.height)"' <<<"$node")
     [ "$title" = "Reaction/Diffusion" ] || fail "title '$title'"
     # The desktop entry's name: desktops find the icon and the name by it.
     [ "$app_id" = "reaction-diffusion" ] || fail "app_id '$app_id'"
     [ "$shell" = "xdg_shell" ] || fail "shell '$shell', not a native xdg_shell window"
-    [ "$size" = "400x400" ] || fail "window $size, not 400x400"
 
-    local x y
-    x=$(jq '.rect.x + .window_rect.x' <<<"$node")
-    y=$(jq '.rect.y + .window_rect.y' <<<"$node")
-    until shows_simulation "$x" "$y"; do
+    # Where the window's content is on the output, asked anew each time as
+    # sway may yet move it.
+    local position
+    while :; do
+        position=$(window_node "$pid" |
+            jq -r '"\(.rect.x + .window_rect.x),\(.rect.y + .window_rect.y)"') ||
+            fail "sway's IPC did not answer"
+        shows_simulation "$position" && break
         kill -0 "$pid" 2>/dev/null || fail "the program ended before it drew"
         [ "$SECONDS" -lt "$deadline" ] || fail "the window did not show the simulation within 60 s"
         sleep 0.05
