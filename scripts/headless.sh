@@ -61,9 +61,10 @@ headless_run() {
         # The newest frame may still be being written, and <frames> itself may
         # have arrived since the check above; the zero-padded names sort as
         # their numbers do.
-        # One rm for them all: one a file falls behind a program that saves
-        # a thousand frames a second on a loaded machine, each pass then finds
-        # more to delete, and the frames fill the disk before <frames> is seen.
+        # One rm for them all: with one a file, the deleting falls behind a
+        # program that saves a thousand frames a second on a loaded machine;
+        # each pass then finds more to delete, and the frames fill the disk
+        # before <frames> is seen.
         local saved=("$dir"/SDL_window1-*.bmp) superseded=()
         for file in "${saved[@]:0:${#saved[@]}-1}"; do
             [[ $file < $target ]] && superseded+=("$file")
