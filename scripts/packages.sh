@@ -43,8 +43,13 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev)
 # What the tests need on top: the test framework, an X server for the real
 # window, a GL driver for it, and Xlib to talk to the window from the tests.
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libx11-dev)
-# xwininfo, for the shell tests to see a window appear.
-TEST_PACKAGES+=(x11-utils)
+# xwininfo, for the shell tests to see a window appear, and xwd, to see its
+# picture change.
+TEST_PACKAGES+=(x11-utils x11-apps)
+# A Wayland compositor that runs headless, for the program as a native
+# Wayland client; its IPC answers in JSON, which jq reads; grim takes the
+# window's picture.
+TEST_PACKAGES+=(sway jq grim)
 # What scripts/make-picture.sh needs on top of the build: image conversion.
 PICTURE_PACKAGES=(imagemagick)
 # What the install, package and memcheck tests need on top: the desktop entry

@@ -29,6 +29,16 @@ bool Supports(Isa isa) {
     return false;
 }
 
+const char* WhyUnsupported(Isa isa) {
+    if (Supports(isa)) return "";
+#if RD_X86_PATHS
+    return isa == Isa::kAvx2 ? "the CPU or the OS offers no AVX2"
+                             : "the CPU or the OS offers no AVX-512F";
+#else
+    return "this build has no x86 paths (RD_X86_PATHS is off)";
+#endif
+}
+
 Isa BestIsa() {
     static const Isa best = Supports(Isa::kAvx512) ? Isa::kAvx512
                             : Supports(Isa::kAvx2) ? Isa::kAvx2

@@ -27,6 +27,9 @@ const char* Name(Isa isa);
 // Whether this build has the path and this CPU can run it.
 bool Supports(Isa isa);
 
+// Why Supports(isa) is false, for a skipped test to say; empty when it is true.
+const char* WhyUnsupported(Isa isa);
+
 // The fastest supported path, decided once.
 Isa BestIsa();
 

@@ -16,8 +16,11 @@ VirtualDisplay::VirtualDisplay() {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
+        // -noreset: a server that resets when its last client leaves drops
+        // the connections still in their handshake, such as the program's
+        // own while a test's short-lived one closes.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+               "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

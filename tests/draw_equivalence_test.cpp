@@ -28,7 +28,8 @@ class DrawPathTest : public ::testing::TestWithParam<sim::Isa> {
 protected:
     void SetUp() override {
         if (!sim::Supports(GetParam())) {
-            GTEST_SKIP() << "no " << sim::Name(GetParam()) << " path in this build or on this CPU";
+            GTEST_SKIP() << sim::Name(GetParam()) << " path skipped: "
+                         << sim::WhyUnsupported(GetParam());
         }
         pixels_.assign(kGridSize * kGridSize, CColor(0x12345678u));
         screen.width = kGridSize;

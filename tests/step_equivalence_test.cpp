@@ -160,7 +160,8 @@ class StepPathTest : public ::testing::TestWithParam<sim::Isa> {
 protected:
     void SetUp() override {
         if (!sim::Supports(GetParam())) {
-            GTEST_SKIP() << "no " << sim::Name(GetParam()) << " path in this build or on this CPU";
+            GTEST_SKIP() << sim::Name(GetParam()) << " path skipped: "
+                         << sim::WhyUnsupported(GetParam());
         }
     }
 

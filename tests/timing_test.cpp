@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 
@@ -42,16 +43,30 @@ TEST(StopwatchArithmetic, RoundingOfTheTicksIsNotSkipped) {
               static_cast<float>(33554435.0 * 1000.0 / 33554432.0));
 }
 
-TEST(Stopwatch, RealCounterNeverRunsBackwards) {
+// Read between two readings of a clock of the test's own, the stopwatch can
+// neither run backwards nor show more than that clock: a stopwatch that
+// subtracted the wrong way round would read some 10^19 ms.
+TEST(Stopwatch, RealCounterStaysWithinAnOutsideClock) {
     ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
     CInput input{};
+    const auto before = std::chrono::steady_clock::now();
     input.StartTimer();
-    EXPECT_GE(input.ElapsedMs(), 0.0f);
+    const float atStart = input.ElapsedMs();
     input.Delay(15);
     const float afterDelay = input.ElapsedMs();
-    EXPECT_GE(afterDelay, 15.0f) << "a delay reads back as at least its length";
-    EXPECT_GE(input.ElapsedMs(), afterDelay);
+    const float later = input.ElapsedMs();
+    const std::chrono::duration<double, std::milli> outside =
+        std::chrono::steady_clock::now() - before;
     SDL_Quit();
+
+    EXPECT_GE(atStart, 0.0f);
+    EXPECT_GE(afterDelay, 15.0f) << "a delay reads back as at least its length";
+    EXPECT_GE(later, afterDelay);
+    // No time limit: however long the machine took, the outside clock saw
+    // it too. The margin covers only the float rounding of the ticks and a
+    // counter that is not quite the same clock.
+    EXPECT_LE(later, outside.count() * 1.001 + 1.0) << "the outside clock saw " << outside.count()
+                                                    << " ms";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 # possible (GL drivers keep interior pointers into uploaded pixels), beyond
 # what the suppressions file lets pass for SDL and the GL stack.
 #   headless  SDL's dummy driver with the software renderer, to frame 20
-#   x11       a real window on a private Xvfb, GL renderer, for 3 seconds
+#   x11       a real window on a private Xvfb, GL renderer, for 10 frames
 #             once the window is up
 set -euo pipefail
 program=$1
@@ -29,8 +29,12 @@ case $3 in
         ;;
     x11)
         # -displayfd makes Xvfb pick a free display itself, so this can run
-        # beside other tests that start their own servers.
-        Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+        # beside other tests that start their own servers. -noreset: without
+        # it the server resets each time its last client leaves, which here
+        # is each short-lived poll below, and a reset drops every connection
+        # still in its handshake, such as the memchecked program's slow
+        # XOpenDisplay (SDL then finds no display, or the write gets SIGPIPE).
+        Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
         xvfb=$!
         cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
         for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -39,20 +43,38 @@ case $3 in
         DISPLAY=$display "${memcheck[@]}" "$program" &
         pid=$!
         # SIGTERM is a close only once SDL has started, which under memcheck
-        # takes long on a loaded machine: the window on the screen shows it.
+        # takes long on a loaded machine; and memcheck should watch the frame
+        # loop go round. So the window must have changed its picture
+        # $frames times: only a present changes it, one frame each at least.
+        # SDL replaces its first window when it makes the GL renderer, so
+        # the counting starts again on a window that has gone.
+        frames=10
         deadline=$((SECONDS + 240))
-        until xwininfo -display "$display" -root -tree 2>/dev/null | grep -qF '"Reaction/Diffusion"'; do
+        window= seen=0 last=
+        while [ "$seen" -lt "$frames" ]; do
             kill -0 "$pid" 2>/dev/null || break
             if [ "$SECONDS" -ge "$deadline" ]; then
                 kill -KILL "$pid"
-                echo "FAIL: no window within 240 s" >&2
+                echo "FAIL: $seen of $frames frames within 240 s" >&2
                 exit 1
             fi
-            sleep 0.2
+            if [ -n "$window" ] && picture=$(xwd -display "$display" -id "$window" -silent 2>/dev/null | cksum); then
+                if [ -n "$last" ] && [ "$picture" != "$last" ]; then seen=$((seen + 1)); fi
+                last=$picture
+            else
+                window=$(xwininfo -display "$display" -name "Reaction/Diffusion" 2>/dev/null |
+                    sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\) .*/\1/p') || true
+                seen=0 last=
+            fi
+            sleep 0.1
         done
-        # Then some frames for memcheck to watch.
-        sleep 3
-        kill -TERM "$pid" 2>/dev/null || true
+        if [ "$seen" -lt "$frames" ]; then
+            wait "$pid" || status=$?
+            cat "$work/memcheck.log" >&2
+            echo "FAIL: ended by itself with status $status after $seen frames" >&2
+            exit 1
+        fi
+        kill -TERM "$pid"
         wait "$pid" || status=$?
         ;;
     *) echo "unknown case $3" >&2; exit 2 ;;
