@@ -58,5 +58,13 @@ private:
 // (an emulator, say).
 std::vector<std::string> ProgramCommand();
 
+// SDL's dummy video driver with the software renderer, saving every presented
+// frame as a BMP in the working directory: the real program with no screen.
+inline const Process::Environment kHeadless = {
+    {"SDL_VIDEODRIVER", "dummy"},
+    {"SDL_RENDER_DRIVER", "software"},
+    {"SDL_VIDEO_DUMMY_SAVE_FRAMES", "1"},
+};
+
 // Name of the k-th frame (from 1) that SDL's dummy driver saves.
 std::string FrameName(int k);

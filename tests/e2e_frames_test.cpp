@@ -18,12 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Process::Environment kHeadless = {
-    {"SDL_VIDEODRIVER", "dummy"},
-    {"SDL_RENDER_DRIVER", "software"},
-    {"SDL_VIDEO_DUMMY_SAVE_FRAMES", "1"},
-};
-
 // A saved frame as 0xRRGGBB words, row-major.
 struct Frame {
     int width = 0;

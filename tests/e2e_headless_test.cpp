@@ -13,12 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Process::Environment kHeadless = {
-    {"SDL_VIDEODRIVER", "dummy"},
-    {"SDL_RENDER_DRIVER", "software"},
-    {"SDL_VIDEO_DUMMY_SAVE_FRAMES", "1"},
-};
-
 class HeadlessSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(HeadlessSignal, EndsCleanlyWithStatusZero) {
