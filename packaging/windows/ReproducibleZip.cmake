@@ -4,7 +4,7 @@
 # the order the file system lists them. Info-ZIP's zip, with -X, writes no
 # owner and no Unix time, the entries in the order given here, and each
 # entry's DOS time, a local time, from the files' times: SOURCE_DATE_EPOCH
-# (CPackTimestamps.cmake sets it) read in UTC.
+# (CPackProjectConfig.cmake sets it) read in UTC.
 find_program(RD_ZIP zip REQUIRED)
 find_program(RD_TOUCH touch REQUIRED)
 get_filename_component(staging ${CPACK_TEMPORARY_DIRECTORY} DIRECTORY)
