@@ -9,37 +9,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
+source scripts/report-paths.sh
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 export CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) CTEST_PARALLEL_LEVEL=$(nproc)
-
-# ctest shows a skipped test's reason only with -V or on failure, and the
-# tests of a path this CPU lacks skip: one line per instruction-set path
-# says, from the preset's last test run, whether its tests ran or why not.
-report_paths() {
-    echo "Instruction-set paths tested by the $1 preset:"
-    awk '
-        /^[0-9]+\/[0-9]+ Test: EachIsa\// {
-            n = split($3, part, "/"); isa = part[n]
-            tests[isa]++
-        }
-        skip_line { sub(/.* path skipped: /, ""); reason[isa] = $0; skipped[isa]++ }
-        { skip_line = /: Skipped$/ }
-        END {
-            count = split("portable avx2 avx512", order)
-            for (isa in tests) if (isa != "portable" && isa != "avx2" && isa != "avx512") order[++count] = isa
-            if (length(tests) == 0) print "  no path tests found"
-            for (i = 1; i <= count; i++) {
-                isa = order[i]
-                if (!(isa in tests)) continue
-                if (skipped[isa] == 0) printf "  %-8s ran (%d tests)\n", isa, tests[isa]
-                else if (skipped[isa] == tests[isa])
-                    printf "  %-8s skipped (%d tests): %s\n", isa, tests[isa], reason[isa]
-                else printf "  %-8s ran %d tests, skipped %d: %s\n", isa,
-                    tests[isa] - skipped[isa], skipped[isa], reason[isa]
-            }
-        }' "build/presets/$1/Testing/Temporary/LastTest.log"
-}
 
 # GCC, then Clang.
 for preset in release clang; do
@@ -66,4 +39,3 @@ report_paths arm64
 
 # 64-bit Windows, cross-built with its SDL, tested under Wine, and its zip.
 bash scripts/windows.sh
-report_paths windows

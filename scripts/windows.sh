@@ -11,6 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 source scripts/windows-sdl.sh
+source scripts/report-paths.sh
 install_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -32,6 +33,7 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
 fi
 
 cmake --workflow --preset windows
+report_paths windows
 zip=$windows/reaction-diffusion-1.0.0-win64.zip
 rm -rf "$windows/reaction-diffusion-1.0.0-win64"
 unzip -q "$zip" -d "$windows"

@@ -1,0 +1,30 @@
+# Sourced by the test scripts.
+#
+# report_paths <preset>   prints, per instruction-set path, whether its tests ran.
+# ctest shows a skipped test's reason only with -V or on failure, and the
+# tests of a path this CPU lacks skip: one line per instruction-set path
+# says, from the preset's last test run, whether its tests ran or why not.
+report_paths() {
+    echo "Instruction-set paths tested by the $1 preset:"
+    awk '
+        /^[0-9]+\/[0-9]+ Test: EachIsa\// {
+            n = split($3, part, "/"); isa = part[n]
+            tests[isa]++
+        }
+        skip_line { sub(/.* path skipped: /, ""); reason[isa] = $0; skipped[isa]++ }
+        { skip_line = /: Skipped$/ }
+        END {
+            count = split("portable avx2 avx512", order)
+            for (isa in tests) if (isa != "portable" && isa != "avx2" && isa != "avx512") order[++count] = isa
+            if (length(tests) == 0) print "  no path tests found"
+            for (i = 1; i <= count; i++) {
+                isa = order[i]
+                if (!(isa in tests)) continue
+                if (skipped[isa] == 0) printf "  %-8s ran (%d tests)\n", isa, tests[isa]
+                else if (skipped[isa] == tests[isa])
+                    printf "  %-8s skipped (%d tests): %s\n", isa, tests[isa], reason[isa]
+                else printf "  %-8s ran %d tests, skipped %d: %s\n", isa,
+                    tests[isa] - skipped[isa], skipped[isa], reason[isa]
+            }
+        }' "build/presets/$1/Testing/Temporary/LastTest.log"
+}
