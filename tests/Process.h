@@ -10,11 +10,11 @@
 #include <vector>
 
 // A child process for the end-to-end tests, `argv[0]` looked up in PATH unless
-// it holds a slash, run in a scratch directory of its
-// own with its standard output and error captured to files there. It starts
-// from this process' environment minus every SDL_ variable and DISPLAY, so that
-// the machine's settings cannot leak into a test; `environment` then sets
-// variables (an empty value unsets one). Standard descriptors named in
+// it holds a slash, run in a scratch directory of its own with its standard
+// output and error captured to files there. It starts from this process'
+// environment minus every SDL_ variable and DISPLAY, so that the machine's
+// settings cannot leak into a test; `environment` then sets variables (an
+// empty value unsets one). Standard descriptors named in
 // `closed` (0, 1 or 2) are left closed in the child.
 class Process {
 public:

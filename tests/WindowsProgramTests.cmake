@@ -15,25 +15,15 @@
 set(RD_TEST_WINDOW_MANAGER "twm;-f;${CMAKE_CURRENT_SOURCE_DIR}/twmrc" CACHE STRING
     "Window manager the window tests start on their X server, a command as a list")
 
-add_executable(e2e_frames_test e2e_frames_test.cpp)
-target_link_libraries(e2e_frames_test PRIVATE GTest::gtest_main process app)
-gtest_discover_tests(e2e_frames_test NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
-  PROPERTIES LABELS "wine;frames")
-add_executable(e2e_headless_test e2e_headless_test.cpp)
-target_link_libraries(e2e_headless_test PRIVATE GTest::gtest_main program_faults app)
-gtest_discover_tests(e2e_headless_test NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
-  TEST_FILTER "*HeadlessSignal.*SIGINT:*StartupFailure*"
-  PROPERTIES LABELS "wine")
+rd_add_test(e2e_frames_test SOURCES e2e_frames_test.cpp LIBRARIES process app LABELS wine)
+rd_add_test(e2e_headless_test SOURCES e2e_headless_test.cpp LIBRARIES program_faults app
+            FILTER "*HeadlessSignal.*SIGINT:*StartupFailure*" LABELS wine)
 
 # Wine's windows want a window manager: without one they never get a close
 # from it, and Wine draws a frame of its own.
 find_package(X11 REQUIRED)
-list(TRANSFORM RD_TEST_WINDOW_MANAGER PREPEND "\"" OUTPUT_VARIABLE window_manager)
-list(TRANSFORM window_manager APPEND "\"")
-list(JOIN window_manager ", " window_manager)
-add_executable(e2e_x11_test e2e_x11_test.cpp)
-target_link_libraries(e2e_x11_test PRIVATE GTest::gtest_main program_faults virtual_display X11::X11)
+rd_add_test(e2e_x11_test SOURCES e2e_x11_test.cpp
+            LIBRARIES program_faults virtual_display X11::X11
+            FILTER "X11Window.*-X11Window.TerminateSignal*" LABELS wine)
+rd_cxx_strings(window_manager ${RD_TEST_WINDOW_MANAGER})
 target_compile_definitions(e2e_x11_test PRIVATE "RD_WINDOW_MANAGER=${window_manager}")
-gtest_discover_tests(e2e_x11_test NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
-  TEST_FILTER "X11Window.*-X11Window.TerminateSignal*"
-  PROPERTIES LABELS "wine;x11")
