@@ -7,13 +7,35 @@
 # metainfo that validates and launches that desktop entry, the manual page
 # and the copyright, and an installed program that really starts (through
 # <launcher>, an emulator say, when given).
+# Then the uninstall target, in a prefix that held other programs' files
+# before: it must leave exactly those, even after a cpack from the same build
+# directory, which rewrites install_manifest.txt with its own staging paths.
 set -euo pipefail
 build=$1
 shift
 launcher=("$@")
 source "$(dirname "$0")/../scripts/headless.sh"
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+work=$(mktemp -d)
+prefix=$work/prefix
+# The record of the last install is the build directory's: one the user made
+# before this test is put back after it.
+record=$build/install_record.txt
+if [ -e "$record" ]; then
+    cp -p "$record" "$work/user-record"
+    trap 'cp -p "$work/user-record" "$record"; rm -rf "$work"' EXIT
+else
+    trap 'rm -f "$record"; rm -rf "$work"' EXIT
+fi
+
+# Other programs' files where this one installs, a hidden one among them,
+# and a directory with nothing in it.
+for file in bin/other share/applications/other.desktop \
+    share/icons/hicolor/48x48/apps/other.png share/man/man1/.keep; do
+    mkdir -p "$prefix/$(dirname "$file")"
+    echo "$file" >"$prefix/$file"
+done
+mkdir -p "$prefix/share/empty"
+before=$(cd "$prefix" && find . | sort)
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
@@ -66,4 +88,21 @@ for file in copyright changelog.gz; do
     [ -f "$prefix/share/doc/reaction-diffusion/$file" ] || fail "no share/doc/reaction-diffusion/$file"
 done
 
-expect_start "$(mktemp -d -p "$prefix")" "${launcher[@]}" "$prefix/bin/reaction-diffusion"
+mkdir "$work/frames"
+expect_start "$work/frames" "${launcher[@]}" "$prefix/bin/reaction-diffusion"
+
+cpack --config "$build/CPackConfig.cmake" -G TGZ -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack"; }
+cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
+    { cat "$work/uninstall.log" >&2; fail "the uninstall target"; }
+after=$(cd "$prefix" && find . | sort)
+[ "$after" = "$before" ] ||
+    fail "the uninstall left the prefix changed:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
+for file in bin/other share/applications/other.desktop \
+    share/icons/hicolor/48x48/apps/other.png share/man/man1/.keep; do
+    [ "$(cat "$prefix/$file")" = "$file" ] || fail "the uninstall changed $file"
+done
+# Once more is harmless, and finds nothing left to remove.
+cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
+    { cat "$work/uninstall.log" >&2; fail "a second uninstall"; }
+[ "$(cd "$prefix" && find . | sort)" = "$before" ] || fail "a second uninstall changed the prefix"

@@ -7,7 +7,9 @@
 # starts (through <launcher>, an emulator say, when given).
 # Only with RD_SYSTEM_PACKAGE_TEST=1 (CI sets it), as root on a machine that
 # does not have the package, does it also install the package system-wide with
-# apt-get as a user would, start /usr/bin/reaction-diffusion and purge it.
+# apt-get as a user would, start /usr/bin/reaction-diffusion, remove it as a
+# user would and check that none of its files, nor any directory it created,
+# is left.
 # A package for another architecture is neither simulated nor installed: this
 # machine's dpkg does not take it (scripts/arm64.sh asks an apt of its own).
 set -euo pipefail
@@ -80,8 +82,31 @@ apt-get install -s "$deb" >"$work/simulate.log" 2>&1 ||
 ! dpkg-query -W reaction-diffusion >/dev/null 2>&1 ||
     fail "RD_SYSTEM_PACKAGE_TEST=1, but reaction-diffusion is installed already: it would be replaced"
 apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -qq)
-trap '"${apt[@]}" purge reaction-diffusion >/dev/null 2>&1; rm -rf "$work"' EXIT
+# The package's paths, and which of them are there before it: /usr and
+# /usr/share must stay, a directory of its own must go with it.
+mapfile -t paths < <(dpkg-deb -c "$deb" | awk '{ print $NF }' | sed -n 's:^\./\(.*[^/]\)/*$:/\1:p')
+[ ${#paths[@]} -gt 0 ] || fail "no paths listed in the package"
+declare -A there_before=()
+for path in "${paths[@]}"; do
+    [ ! -e "$path" ] || there_before[$path]=1
+done
+# Once the package is gone, apt-get purge fails for want of it.
+trap '"${apt[@]}" purge reaction-diffusion >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 "${apt[@]}" install --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt-get install"; }
 mkdir "$work/system-frames"
 expect_start "$work/system-frames" /usr/bin/reaction-diffusion
+
+"${apt[@]}" remove reaction-diffusion >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log" >&2; fail "apt-get remove"; }
+# No configuration files: remove leaves nothing that purge would take.
+status=$(dpkg-query -W -f='${Status}' reaction-diffusion 2>/dev/null || true)
+[ -z "$status" ] || [[ "$status" == *" not-installed" ]] ||
+    fail "after apt-get remove the package is '$status', not gone"
+for path in "${paths[@]}"; do
+    if [ -n "${there_before[$path]:-}" ]; then
+        [ -e "$path" ] || fail "apt-get remove took $path, which was there before"
+    else
+        [ ! -e "$path" ] && [ ! -L "$path" ] || fail "apt-get remove left $path"
+    fi
+done
