@@ -32,6 +32,9 @@ void DrawFieldWith(Isa isa) {
             avx2::DrawField(current, screen.pixels, screen.width);
             return;
 #endif
+        case Isa::kAvx512Logic:
+            avx512_logic::DrawField(current, screen.pixels, screen.width);
+            return;
         default:
             DrawPortable();
             return;

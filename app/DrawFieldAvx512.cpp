@@ -6,10 +6,7 @@
 
 namespace avx512 {
 
-constexpr int kLanes = 8;
-typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
-typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
-typedef int Ints __attribute__((vector_size(sizeof(int) * kLanes)));
+#include "DrawFieldAvx512Shape.inc"
 // The zero-masked forms with every lane selected: GCC 12's plain ones warn of
 // an uninitialised variable inside the header (see sim/StepAvx512.cpp).
 inline Doubles ToDoubles(Floats v) { return _mm512_maskz_cvtps_pd(0xff, v); }

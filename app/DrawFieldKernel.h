@@ -32,3 +32,7 @@ void DrawField(const sim::Field& field, void* pixels, int width);
 namespace avx512 {
 void DrawField(const sim::Field& field, void* pixels, int width);
 }
+// The AVX-512 path's kernel compiled for the baseline, for the tests alone.
+namespace avx512_logic {
+void DrawField(const sim::Field& field, void* pixels, int width);
+}

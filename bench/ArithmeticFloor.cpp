@@ -25,6 +25,7 @@ void RunFloor(sim::Isa isa, Loop loop) {
             }
             return;
         case sim::Isa::kPortable:
+        case sim::Isa::kAvx512Logic:
             break;
     }
 #endif

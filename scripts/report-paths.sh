@@ -14,16 +14,17 @@ report_paths() {
         skip_line { sub(/.* path skipped: /, ""); reason[isa] = $0; skipped[isa]++ }
         { skip_line = /: Skipped$/ }
         END {
-            count = split("portable avx2 avx512", order)
-            for (isa in tests) if (isa != "portable" && isa != "avx2" && isa != "avx512") order[++count] = isa
+            count = split("portable avx2 avx512 avx512_logic", order)
+            for (i = 1; i <= count; i++) known[order[i]] = 1
+            for (isa in tests) if (!(isa in known)) order[++count] = isa
             if (length(tests) == 0) print "  no path tests found"
             for (i = 1; i <= count; i++) {
                 isa = order[i]
                 if (!(isa in tests)) continue
-                if (skipped[isa] == 0) printf "  %-8s ran (%d tests)\n", isa, tests[isa]
+                if (skipped[isa] == 0) printf "  %-12s ran (%d tests)\n", isa, tests[isa]
                 else if (skipped[isa] == tests[isa])
-                    printf "  %-8s skipped (%d tests): %s\n", isa, tests[isa], reason[isa]
-                else printf "  %-8s ran %d tests, skipped %d: %s\n", isa,
+                    printf "  %-12s skipped (%d tests): %s\n", isa, tests[isa], reason[isa]
+                else printf "  %-12s ran %d tests, skipped %d: %s\n", isa,
                     tests[isa] - skipped[isa], skipped[isa], reason[isa]
             }
         }' "build/presets/$1/Testing/Temporary/LastTest.log"

@@ -7,13 +7,15 @@ const char* Name(Isa isa) {
         case Isa::kPortable: return "portable";
         case Isa::kAvx2: return "avx2";
         case Isa::kAvx512: return "avx512";
+        case Isa::kAvx512Logic: return "avx512_logic";
     }
     return "?";
 }
 
 bool Supports(Isa isa) {
     switch (isa) {
-        case Isa::kPortable: return true;
+        case Isa::kPortable:
+        case Isa::kAvx512Logic: return true;
         case Isa::kAvx2:
         case Isa::kAvx512:
 #if RD_X86_PATHS

@@ -18,9 +18,19 @@ enum class Isa {
     kPortable,
     kAvx2,
     kAvx512,  // AVX-512F
+    // Not a path the program takes: the AVX-512 path's kernel, its vector
+    // widths and constants, compiled for the baseline like the portable path.
+    // The tests run it on every CPU, so that what only the AVX-512 path does
+    // is checked where AVX-512F is missing too. BestIsa never picks it.
+    kAvx512Logic,
 };
 
+// The paths the program can take, narrowest first.
 inline constexpr std::array kAllIsas{Isa::kPortable, Isa::kAvx2, Isa::kAvx512};
+
+// What the step and draw tests run: the paths and the AVX-512 logic check.
+inline constexpr std::array kTestedIsas{Isa::kPortable, Isa::kAvx2, Isa::kAvx512,
+                                        Isa::kAvx512Logic};
 
 const char* Name(Isa isa);
 

@@ -51,6 +51,9 @@ void StepWith(Isa isa) {
             avx2::Step(w);
             return;
 #endif
+        case Isa::kAvx512Logic:
+            avx512_logic::Step(w);
+            return;
         default:
             portable::Step(w);
             return;

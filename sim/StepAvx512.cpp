@@ -7,15 +7,7 @@
 
 namespace sim::avx512 {
 
-constexpr int kLanes = 8;
-// Five vectors a block, 40 cells: the shuffled taps of neighbouring vectors
-// share their aligned loads, and the 32 registers still hold the block.
-// Measured on Ice Lake, before the prefetch covered every line of a block:
-// 293 us at two, 263 at five, 493 at ten (spilling).
-constexpr int kUnroll = 5;
-constexpr bool kShuffleTaps = true;
-typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
-typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
+#include "StepAvx512Shape.inc"
 // GCC 12 splits the generic widening in halves, and its plain
 // _mm512_cvtps_pd and _mm512_cvtpd_ps warn of an uninitialised variable
 // inside the header. The zero-masked widening with every lane selected is the

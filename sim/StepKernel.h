@@ -61,5 +61,9 @@ void Step(Weights w);
 namespace avx512 {
 void Step(Weights w);
 }
+// The AVX-512 path's kernel compiled for the baseline, for the tests alone.
+namespace avx512_logic {
+void Step(Weights w);
+}
 
 }  // namespace sim

@@ -122,7 +122,7 @@ TEST_P(DrawPathTest, MatchesChannelAtEveryIntegerProductAndTheRangeEnds) {
     ExpectChannelEverywhere();
 }
 
-INSTANTIATE_TEST_SUITE_P(EachIsa, DrawPathTest, ::testing::ValuesIn(sim::kAllIsas),
+INSTANTIATE_TEST_SUITE_P(EachIsa, DrawPathTest, ::testing::ValuesIn(sim::kTestedIsas),
                          [](const ::testing::TestParamInfo<sim::Isa>& info) {
                              return std::string(sim::Name(info.param));
                          });

@@ -49,7 +49,9 @@ std::vector<IsaCase> ExpectedSupport() {
     const bool x86Paths = RD_X86_PATHS != 0;
     return {{sim::Isa::kPortable, true},
             {sim::Isa::kAvx2, x86Paths && cpu.avx2},
-            {sim::Isa::kAvx512, x86Paths && cpu.avx512f}};
+            {sim::Isa::kAvx512, x86Paths && cpu.avx512f},
+            // Plain code, built for every target.
+            {sim::Isa::kAvx512Logic, true}};
 }
 
 // A path wrongly refused would only have its tests skip, and its users the
@@ -62,10 +64,12 @@ TEST(Isa, SupportsExactlyWhatTheBuildAndTheCpuOffer) {
     }
 }
 
+// The AVX-512 logic check is no path: were it chosen, the program would run
+// the AVX-512 kernel split into the baseline's narrow registers.
 TEST(Isa, BestIsTheWidestPathTheCpuOffers) {
     sim::Isa widest = sim::Isa::kPortable;
     for (const IsaCase& c : ExpectedSupport()) {
-        if (c.supported) widest = c.isa;  // listed from the narrowest
+        if (c.supported && c.isa != sim::Isa::kAvx512Logic) widest = c.isa;  // narrowest first
     }
     EXPECT_EQ(sim::Name(sim::BestIsa()), std::string(sim::Name(widest)));
 }

@@ -238,7 +238,7 @@ TEST_P(StepPathTest, MatchesTheOracleStepByStepFromTheInitialState) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachIsa, StepPathTest, ::testing::ValuesIn(sim::kAllIsas),
+INSTANTIATE_TEST_SUITE_P(EachIsa, StepPathTest, ::testing::ValuesIn(sim::kTestedIsas),
                          [](const ::testing::TestParamInfo<sim::Isa>& info) {
                              return std::string(sim::Name(info.param));
                          });
