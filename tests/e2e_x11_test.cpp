@@ -259,7 +259,7 @@ protected:
 };
 
 // Waited for: a window may show a frame drawn before its last resize.
-TEST_P(WineDisplayScale, ClientAreaIs400PointsWithSquareCells) {
+TEST_P(WineDisplayScale, WindowKeepsItsSizeInPoints) {
     const int size = GetParam().size;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     int differing = PixelsOffTheirCell();
@@ -271,7 +271,8 @@ TEST_P(WineDisplayScale, ClientAreaIs400PointsWithSquareCells) {
     ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
     EXPECT_EQ(attributes.width, size);
     EXPECT_EQ(attributes.height, size);
-    EXPECT_EQ(differing, 0) << "pixels off their cell's colour (-1: no seed block)";
+    EXPECT_EQ(differing, 0)
+        << "pixels off their cell's colour (-1: the wrong size, or no seed block)";
     EXPECT_TRUE(ShowsRed(window, attributes, size - 1, size - 1))
         << "the bottom right corner is not drawn";
 }
