@@ -146,6 +146,14 @@ check_install() {
             fail "keys or values left in the $hive registry"
         fi
     done
+    # The copy of the uninstaller is left to the next restart to delete, as
+    # a running program cannot delete itself (its empty folder stays).
+    wineboot --restart
+    settle
+    local temporary
+    temporary=$(cd "$prefix/drive_c/users" && find . -path '*/Temp/*' -type f)
+    [ -z "$temporary" ] || fail "left in the temporary folder after a restart: $temporary"
+    ! grep -n PendingFileRenameOperations "$prefix/system.reg" || fail "files left to delete at a restart"
 }
 
 check_install 'C:\Program Files\Reaction-Diffusion'
