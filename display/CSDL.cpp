@@ -78,6 +78,10 @@ int CSDL::RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
     return Check(SDL_RenderCopy(renderer, texture, source, destination), "CSDL::RenderCopy");
 }
 
+// At SDL's normal priority: the same hint in the environment wins.
+bool CSDL::SetHint(const char* name, const char* value) {
+    return SDL_SetHint(name, value) == SDL_TRUE;
+}
 void CSDL::DestroyWindow(SDL_Window* window) { SDL_DestroyWindow(window); }
 void CSDL::DestroyRenderer(SDL_Renderer* renderer) { SDL_DestroyRenderer(renderer); }
 void CSDL::DestroyTexture(SDL_Texture* texture) { SDL_DestroyTexture(texture); }

@@ -21,6 +21,7 @@ public:
                    const SDL_Rect* destination);
 
     // Unchecked: failure here is harmless or cannot be reported.
+    bool SetHint(const char* name, const char* value);
     void DestroyWindow(SDL_Window* window);
     void DestroyRenderer(SDL_Renderer* renderer);
     void DestroyTexture(SDL_Texture* texture);

@@ -24,3 +24,10 @@ if(CPACK_RD_DPKG_ADMINDIR)
   set(ENV{DPKG_ADMINDIR} ${CPACK_RD_DPKG_ADMINDIR})
   set(ENV{DEB_HOST_ARCH} ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
 endif()
+
+# The Windows installer, named as a setup program beside the zip. Its
+# files go straight into the folder the user picks: no folder of its own.
+if(CPACK_GENERATOR STREQUAL "NSIS")
+  set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_FILE_NAME}-setup)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+endif()

@@ -77,9 +77,9 @@ ARM64_EMULATOR_PACKAGE=qemu-user-static
 # What scripts/windows.sh needs on top of the build and the harness's test
 # packages above: the mingw-w64 cross compiler (its posix-threads variant),
 # dpkg-source to unpack SDL's source package, icotool and wrestool for the
-# icon, zip and unzip for the package, Wine to run the tests, and a small
-# window manager for Wine's windows.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev icoutils zip unzip wine wine64 twm)
+# icon, zip and unzip for the package, NSIS for the installer, Wine to run
+# the tests, and a small window manager for Wine's windows.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev icoutils zip unzip nsis wine wine64 twm)
 # What Wine's X11 driver and its Direct3D (over OpenGL) load at run time, which
 # Wine only recommends.
 WINDOWS_PACKAGES+=(libgl1 libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxcomposite1

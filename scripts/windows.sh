@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the program for 64-bit Windows and tests it under Wine, on Debian 12,
-# and leaves the zip in build/windows: installs what is missing (with sudo
-# when not root), cross-builds SDL2 from Debian's source package into
-# build/windows/sdl (kept while the version is the same), creates a Wine
-# prefix in build/windows/wine, builds and tests the program (`windows`
-# workflow preset), runs the end-to-end tests on the program unpacked from
-# the zip (`windows-e2e`), and builds the zip a second time in a tree of its
-# own to compare the two.
+# and leaves the zip and the installer in build/windows: installs what is
+# missing (with sudo when not root), cross-builds SDL2 from Debian's source
+# package into build/windows/sdl (kept while the version is the same),
+# creates a Wine prefix in build/windows/wine, builds and tests the program
+# (`windows` workflow preset, which installs, runs and uninstalls the
+# installer), runs the end-to-end tests on the program unpacked from the zip
+# (`windows-e2e`), and builds the zip and the installer a second time in a
+# tree of their own to compare them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -40,3 +41,4 @@ unzip -q "$zip" -d "$windows"
 cmake --workflow --preset windows-e2e
 ctest --preset windows-reproducible
 echo "The Windows package: $zip"
+echo "The Windows installer: $windows/reaction-diffusion-1.0.0-win64-setup.exe"

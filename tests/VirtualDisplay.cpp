@@ -18,8 +18,10 @@ VirtualDisplay::VirtualDisplay() {
         const std::string fd = std::to_string(fds[1]);
         // -noreset: a server that resets when its last client leaves drops
         // the connections still in their handshake, such as the program's
-        // own while a test's short-lived one closes.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+        // own while a test's short-lived one closes. The screen holds the
+        // window at twice its size with a title bar: what lies off screen
+        // is never drawn.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
                "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -24,6 +24,7 @@ rd_add_test(e2e_headless_test SOURCES e2e_headless_test.cpp LIBRARIES program_fa
 find_package(X11 REQUIRED)
 rd_add_test(e2e_x11_test SOURCES e2e_x11_test.cpp
             LIBRARIES program_faults virtual_display X11::X11
-            FILTER "X11Window.*-X11Window.TerminateSignal*" LABELS wine)
+            FILTER "X11Window.*:*WineDisplayScale.*-X11Window.TerminateSignal*" LABELS wine)
+target_compile_definitions(e2e_x11_test PRIVATE RD_WINE_DISPLAY_SCALE)
 rd_cxx_strings(window_manager ${RD_TEST_WINDOW_MANAGER})
 target_compile_definitions(e2e_x11_test PRIVATE "RD_WINDOW_MANAGER=${window_manager}")

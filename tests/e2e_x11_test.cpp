@@ -44,8 +44,9 @@ protected:
             ASSERT_TRUE(WindowManagerRuns(60s)) << kWindowManager[0] << " did not start\n"
                                                 << windowManager->Errors();
         }
-        program = std::make_unique<Process>(ProgramCommand(),
-                                            Process::Environment{{"DISPLAY", server.Name()}});
+        Process::Environment environment = ExtraEnvironment();
+        environment["DISPLAY"] = server.Name();
+        program = std::make_unique<Process>(ProgramCommand(), environment);
         window = FindWindow("Reaction/Diffusion", 60s);
         ASSERT_NE(window, 0u) << "no window titled Reaction/Diffusion appeared\n"
                               << program->Output() << program->Errors();
@@ -55,6 +56,9 @@ protected:
         windowManager.reset();
         if (display) XCloseDisplay(display);
     }
+
+    // What a fixture adds to the program's environment, beside DISPLAY.
+    virtual Process::Environment ExtraEnvironment() const { return {}; }
 
     // Whether a window manager has taken the root window's redirection, as
     // it does once it manages new windows.
@@ -109,10 +113,11 @@ protected:
         return found;
     }
 
-    // Whether the window's top left pixel is pure red, as the program draws it
-    // from its first frame on (A = 1, B = 0 there for thousands of frames).
-    bool ShowsRed(Window candidate, const XWindowAttributes& attributes) {
-        XImage* image = XGetImage(display, candidate, 0, 0, 1, 1, AllPlanes, ZPixmap);
+    // Whether the window's pixel (x, y), the top left one unless told, is
+    // pure red, as the program draws the corners from its first frame on
+    // (A = 1, B = 0 there for thousands of frames).
+    bool ShowsRed(Window candidate, const XWindowAttributes& attributes, int x = 0, int y = 0) {
+        XImage* image = XGetImage(display, candidate, x, y, 1, 1, AllPlanes, ZPixmap);
         if (!image) return false;
         const unsigned long pixel = XGetPixel(image, 0, 0);
         XDestroyImage(image);
@@ -191,6 +196,90 @@ TEST_F(X11Window, TerminateSignalEndsWithStatusZero) {
     EXPECT_EQ(program->ExitStatus(), 0);
     EXPECT_EQ(program->Output(), "");
 }
+
+#ifdef RD_WINE_DISPLAY_SCALE
+// Wine's display scale is the session's LogPixels (tests/wine_session.sh
+// writes RD_WINE_LOG_PIXELS there): 96 DPI is 100 %, 144 is 150 %, 192 is
+// 200 %. The window keeps its size in points, 400 x 400; at a whole scale
+// each cell is a square of whole pixels.
+struct DisplayScale {
+    const char* name;
+    int dpi;
+    Process::Environment environment;
+    int size;           // of the client area, in screen pixels
+    int pixelsPerCell;  // across and down; 0 where that is no whole number
+};
+
+const DisplayScale kDisplayScales[] = {
+    {"Dpi96", 96, {}, 400, 1},
+    {"Dpi144", 144, {}, 600, 0},
+    {"Dpi192", 192, {}, 800, 2},
+    {"Dpi192Direct3D11", 192, {{"SDL_RENDER_DRIVER", "direct3d11"}}, 800, 2},
+    {"Dpi192OpenGL", 192, {{"SDL_RENDER_DRIVER", "opengl"}}, 800, 2},
+    // The user's own setting wins over the program's: the way back to one
+    // cell per screen pixel, and for the software renderer the way to a
+    // whole picture (scaled, SDL's framebuffer fills only a quarter of it).
+    {"Dpi192SoftwareUnscaled", 192,
+     {{"SDL_RENDER_DRIVER", "software"}, {"SDL_WINDOWS_DPI_SCALING", "0"}}, 400, 1},
+};
+
+class WineDisplayScale : public X11Window, public ::testing::WithParamInterface<DisplayScale> {
+protected:
+    Process::Environment ExtraEnvironment() const override {
+        Process::Environment environment = GetParam().environment;
+        environment["RD_WINE_LOG_PIXELS"] = std::to_string(GetParam().dpi);
+        return environment;
+    }
+
+    // The window's pixels that differ from the top left one of their cell's
+    // square, or -1 when the window has not the size or shows no seed block
+    // (blue), which a picture of one colour would pass for.
+    int PixelsOffTheirCell() {
+        const int size = GetParam().size;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.width != size ||
+            attributes.height != size) {
+            return -1;
+        }
+        XImage* image = XGetImage(display, window, 0, 0, size, size, AllPlanes, ZPixmap);
+        if (!image) return -1;
+        const int cell = GetParam().pixelsPerCell;
+        int differing = 0;
+        bool blue = false;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                if (cell > 0) differing += pixel != XGetPixel(image, x - x % cell, y - y % cell);
+                blue = blue || (pixel & attributes.visual->blue_mask) != 0;
+            }
+        }
+        XDestroyImage(image);
+        return blue ? differing : -1;
+    }
+};
+
+// Waited for: a window may show a frame drawn before its last resize.
+TEST_P(WineDisplayScale, WindowKeepsItsSizeInPoints) {
+    const int size = GetParam().size;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    int differing = PixelsOffTheirCell();
+    while (differing != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        differing = PixelsOffTheirCell();
+    }
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+    EXPECT_EQ(attributes.width, size);
+    EXPECT_EQ(attributes.height, size);
+    EXPECT_EQ(differing, 0)
+        << "pixels off their cell's colour (-1: the wrong size, or no seed block)";
+    EXPECT_TRUE(ShowsRed(window, attributes, size - 1, size - 1))
+        << "the bottom right corner is not drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Wine, WineDisplayScale, ::testing::ValuesIn(kDisplayScales),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 // The real program with one SDL call failing, in a real window.
 class X11Run : public ::testing::Test {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # windows_reproducible_test.sh <source-dir> <build-dir>
-# Packages the Windows build in <build-dir> into a zip, then builds the
-# program, and SDL for it, afresh in a second build tree and packages that,
-# and expects the two zips to be the same byte for byte. Two trees on one
-# machine share the time zone and the user, which the zip could still show
-# (its entries' DOS times are local times, and zip tools store owners), so
+# Packages the Windows build in <build-dir> into a zip and an installer,
+# then builds the program, and SDL for it, afresh in a second build tree and
+# packages that, and expects the two zips, and the two installers, to be the
+# same byte for byte. Two trees on one machine share the time zone and the
+# user, which the packages could still show (the zip's entries' DOS times
+# are local times, zip tools store owners, and NSIS the files' times), so
 # the two runs differ in both: the second runs in another time zone and, when
 # this runs as root, as the user nobody. The time stamps come from the last
 # commit, so a source tree that is no git checkout is skipped (status 77).
@@ -19,6 +20,7 @@ chmod 755 "$work"
 # The packaging itself must find the time stamp, as it does for a user.
 unset SOURCE_DATE_EPOCH
 zip_name=reaction-diffusion-1.0.0-win64.zip
+setup_name=reaction-diffusion-1.0.0-win64-setup.exe
 
 TZ=America/New_York cpack --config "$build_dir/CPackConfig.cmake" -B "$work/first" >"$work/first.log" 2>&1 ||
     { cat "$work/first.log" >&2; fail "packaging $build_dir"; }
@@ -50,6 +52,15 @@ fi
 first=$work/first/$zip_name
 second=$work/second/package/$zip_name
 [ -e "$first" ] && [ -e "$second" ] || fail "no zip made"
+first_setup=$work/first/$setup_name
+second_setup=$work/second/package/$setup_name
+[ -e "$first_setup" ] && [ -e "$second_setup" ] || fail "no installer made"
+# Where two installers differ, their staged files tell why, as NSIS packs
+# them compressed.
+if ! cmp "$first_setup" "$second_setup"; then
+    diff -r "$work/first/_CPack_Packages/win64/NSIS" "$work/second/package/_CPack_Packages/win64/NSIS" >&2 || true
+    fail "two builds of one commit gave different installers"
+fi
 cmp "$first" "$second" && exit 0
 
 # Say where they differ: the entries, then the files in them.

@@ -14,6 +14,22 @@ prefix=$PWD/wine-session
 mkdir "$prefix"
 ln -s "$WINEPREFIX/drive_c" "$WINEPREFIX/dosdevices" "$WINEPREFIX/.update-timestamp" "$prefix/"
 cp "$WINEPREFIX"/*.reg "$prefix/"
+# RD_WINE_LOG_PIXELS, when set, is the session's DPI: 96 is a display at
+# 100 %, 192 one at 200 %. Wine reads it as the session's first process
+# starts, so it goes into the copied registry, never through reg.exe.
+if [ -n "${RD_WINE_LOG_PIXELS:-}" ]; then
+    value=$(printf '"LogPixels"=dword:%08x' "$RD_WINE_LOG_PIXELS")
+    awk -v value="$value" '
+        pending && !/^#/ { print value; pending = 0; done = 1 }
+        /^\[/ { section = ($0 ~ /^\[Control Panel\\\\Desktop\] /) }
+        section && /^"LogPixels"=/ { next }
+        { print }
+        section && /^\[/ { pending = 1 }
+        END { if (!done) print "\n[Control Panel\\\\Desktop]\n" value }' \
+        "$prefix/user.reg" >"$prefix/user.reg.new"
+    mv "$prefix/user.reg.new" "$prefix/user.reg"
+    unset RD_WINE_LOG_PIXELS
+fi
 WINEPREFIX=$prefix
 # Where Debian's Wine makes the session's socket directory: in the scratch
 # directory, it goes with it.

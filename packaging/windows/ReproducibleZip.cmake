@@ -5,6 +5,12 @@
 # owner and no Unix time, the entries in the order given here, and each
 # entry's DOS time, a local time, from the files' times: SOURCE_DATE_EPOCH
 # (CPackProjectConfig.cmake sets it) read in UTC.
+# The installer, made after the zip, is NSIS's own business.
+set(zips ${CPACK_PACKAGE_FILES})
+list(FILTER zips INCLUDE REGEX "\\.zip$")
+if(NOT zips)
+  return()
+endif()
 find_program(RD_ZIP zip REQUIRED)
 find_program(RD_TOUCH touch REQUIRED)
 get_filename_component(staging ${CPACK_TEMPORARY_DIRECTORY} DIRECTORY)
@@ -18,7 +24,7 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
                     COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
 endif()
-foreach(package IN LISTS CPACK_PACKAGE_FILES)
+foreach(package IN LISTS zips)
   file(REMOVE ${package})
   execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${RD_ZIP} -X -D -9 -q ${package} ${entries}
                   WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
