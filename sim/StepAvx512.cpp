@@ -9,9 +9,9 @@ namespace sim::avx512 {
 
 constexpr int kLanes = 8;
 // Five vectors a block, 40 cells: the shuffled taps of neighbouring vectors
-// share their aligned loads, and the 32 registers still hold the block.
-// Measured on Ice Lake, before the prefetch covered every line of a block:
-// 293 us at two, 263 at five, 493 at ten (spilling).
+// share their aligned loads, and the 32 registers still hold the block; ten
+// would need more registers than there are, and spill. (A row of 50 vectors
+// allows 1, 2, 5, 10, 25 or 50.)
 constexpr int kUnroll = 5;
 constexpr bool kShuffleTaps = true;
 typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
