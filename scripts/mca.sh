@@ -107,6 +107,27 @@ cycles() {
 # The vectors one iteration of a step loop covers: the path's kUnroll.
 unroll() { sed -n 's/^constexpr int kUnroll = \([0-9]*\);.*/\1/p' "$1"; }
 
+# count FILE REGION PATTERN: the instructions in REGION that match PATTERN.
+count() {
+    awk -v region="$2" -v pattern="$3" '
+        $0 == "# LLVM-MCA-BEGIN " region { inside = 1; next }
+        $0 == "# LLVM-MCA-END " region { inside = 0 }
+        inside && $0 ~ pattern { ++n }
+        END { print n + 0 }' "$1"
+}
+
+# expect FILE REGION PATTERN N WHAT: stops unless the region holds N such
+# instructions, as the loop that the vectors are counted for does; a compiler
+# that unrolls it further would otherwise make every figure wrong.
+expect() {
+    local found
+    found=$(count "$1" "$2" "$3")
+    if [ "$found" != "$4" ]; then
+        echo "mca.sh: the $2 loop in $1 has $found $5, not $4: not the loop expected" >&2
+        exit 1
+    fi
+}
+
 for path in avx2 avx512; do
     case $path in
         avx2) Path=Avx2 namespace='4avx2' cpus=(znver3 znver4 znver5 icelake-server sapphirerapids alderlake) ;;
@@ -121,8 +142,13 @@ for path in avx2 avx512; do
     mark "$out/floor-$path.s" "_ZN[0-9]+floor_${path}17RunStepArithmeticEv" step_floor
     mark "$out/floor-$path.s" "_ZN[0-9]+floor_${path}17RunDrawArithmeticEv" draw_floor
     stepVectors=$(unroll "sim/Step$Path.cpp")
-    # The draw's loop makes two vectors of pixels (see Joined).
+    # The draw's loop makes two vectors of pixels (see Joined), with one store.
     drawVectors=2
+    # Each vector of the step narrows three times (kStepArithmetic); each
+    # vector of a floor adds 23 times.
+    expect "$out/step-$path.s" step 'vcvtpd2ps' $((3 * stepVectors)) narrowings
+    expect "$out/draw-$path.s" draw 'vmov[a-z0-9]*[ \t]+%[xyz]mm[0-9]+, [^%]*\(' 1 "vector stores"
+    expect "$out/floor-$path.s" step_floor 'v(add|sub)pd' 23 additions
     for cpu in "${cpus[@]}"; do
         label=$cpu
         [ "$cpu" != znver5 ] || label="znver5 (Zen 4's model)"
