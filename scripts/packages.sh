@@ -52,6 +52,10 @@ TEST_PACKAGES+=(x11-utils x11-apps)
 TEST_PACKAGES+=(sway jq grim)
 # What scripts/make-picture.sh needs on top of the build: image conversion.
 PICTURE_PACKAGES=(imagemagick)
+# What scripts/mca.sh needs on top of the build and the benchmark's packages:
+# llvm-mca, to model the hot loops on CPUs other than this one, and jq, to read
+# the build's compile commands.
+MCA_PACKAGES=(llvm-19 jq)
 # What the install, package and memcheck tests need on top: the desktop entry
 # checker, dpkg-shlibdeps and file (CPack computes Depends with them), valgrind.
 TEST_PACKAGES+=(desktop-file-utils dpkg-dev file valgrind)

@@ -22,8 +22,8 @@ Weights ReadWeights() {
 
 }  // namespace
 
-// Step no longer calls this (it adds products of widened, padded rows
-// instead, see StepKernel.inc), but its result is the definition those sums
+// Step does not call this (it adds products of widened, padded rows instead,
+// see StepKernel.inc), but its result is the definition those sums
 // reproduce.
 double Laplacian(int s, int x, int y) {
     // One step past an edge comes back at the other.

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# What llvm-mca predicts for the final inner loops of the step and the draw of
+# each vector path, and for their arithmetic floors, on CPUs this machine may
+# not be: cycles per vector (kLanes cells of both chemicals) and the loop's
+# ratio to its floor. The assembly is the build's own: the translation units
+# compiled with the commands CMake records for a Release build, to -S and
+# without -g (llvm-mca rejects GCC's ".loc ... view" lines). Each loop is
+# marked in its .s as an llvm-mca region, never in the source, where an asm
+# statement would change the code.
+#
+# A prediction, not a measurement: the models know nothing of caches or of
+# the memory behind them. znver5 is Zen 4's model in LLVM 19 (its output is
+# identical); it is shown so, and says nothing of Zen 5.
+#
+# Usage: scripts/mca.sh [build directory, default build/mca]. CXX picks the
+# compiler as for any CMake build. The marked .s files stay in the build
+# directory's mca/ folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${MCA_PACKAGES[@]}"
+
+build=${1:-build/mca}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+mkdir -p "$build/mca"
+out=$(cd "$build/mca" && pwd)
+
+# compile SOURCE NAME: SOURCE's recorded command, to $out/NAME.s.
+compile() {
+    local source=$PWD/$1 name=$2 directory command
+    directory=$(jq -r --arg f "$source" '.[] | select(.file == $f) | .directory' \
+        "$build/compile_commands.json")
+    command=$(jq -r --arg f "$source" '.[] | select(.file == $f) | .command' \
+        "$build/compile_commands.json")
+    if [ -z "$command" ]; then
+        echo "mca.sh: no compile command for $1 (is RD_X86_PATHS off?)" >&2
+        exit 1
+    fi
+    # Everything but the object, its dependency file and debugging information.
+    local args=() skip=0 word
+    read -r -a words <<<"$command"
+    for word in "${words[@]}"; do
+        if [ "$skip" = 1 ]; then skip=0; continue; fi
+        case $word in
+            -o | -MF | -MT) skip=1 ;;
+            -c | -MD | -g | -g[0-9] | -ggdb*) ;;
+            *) args+=("$word") ;;
+        esac
+    done
+    (cd "$directory" && "${args[@]}" -g0 -S -o "$out/$name.s") 2>&1 |
+        sed "s|^|$1: |" >&2 || true
+    [ -s "$out/$name.s" ] || { echo "mca.sh: compiling $1 failed" >&2; exit 1; }
+}
+
+# mark FILE FUNCTION REGION: marks, inside the function whose symbol matches
+# the extended regular expression FUNCTION, its largest innermost loop: a
+# label and the last branch back to it, with no other backward branch between
+# them. Where the compiler keeps a rarer side out of line, or copies the loop
+# once for each side, the largest loop is the side that does the most: in the
+# step, the side that also widens the row ahead, which all but the last two
+# output rows run.
+mark() {
+    local file=$1 function=$2 region=$3 marked
+    marked=$(awk -v fn="$function" -v region="$region" '
+        { line[NR] = $0 }
+        # A function runs from the label of its symbol to its .size.
+        # (A clone, as GCC makes them, keeps the name with a suffix.)
+        $0 ~ "^(" fn ")[.a-z0-9]*:" { inside = 1; next }
+        inside && /^[ \t]*\.size/ { inside = 0 }
+        inside && /^\.L[A-Za-z0-9_$.]*:/ { label = $0; sub(/:.*/, "", label); at[label] = NR }
+        inside && /^[ \t]+j[a-z]+[ \t]+\.L/ {
+            target = $2
+            if (target in at && at[target] < NR) { start[++loops] = at[target]; end[loops] = NR }
+        }
+        function instructions(a, b,   n, i) {
+            for (i = a + 1; i < b; ++i) if (line[i] ~ /^[ \t]+[a-z]/) ++n
+            return n
+        }
+        END {
+            best = 0
+            for (i = 1; i <= loops; ++i) {
+                innermost = 1
+                for (j = 1; j <= loops; ++j) {
+                    if (j != i && start[j] >= start[i] && end[j] <= end[i] && (start[j] > start[i] || end[j] < end[i])) innermost = 0
+                }
+                if (innermost && (best == 0 || instructions(start[i], end[i]) > instructions(start[best], end[best]))) best = i
+            }
+            if (best == 0) exit 1
+            for (i = 1; i <= NR; ++i) {
+                print line[i]
+                if (i == start[best]) print "# LLVM-MCA-BEGIN " region
+                if (i == end[best]) print "# LLVM-MCA-END " region
+            }
+        }' "$file") || { echo "mca.sh: no loop in $function in $file" >&2; exit 1; }
+    printf '%s\n' "$marked" >"$file"
+}
+
+# cycles FILE CPU: the predicted cycles of one iteration of each region of
+# FILE on CPU, as "region cycles" lines.
+cycles() {
+    llvm-mca-19 -mtriple=x86_64-unknown-linux-gnu -mcpu="$2" -iterations=300 "$1" 2>/dev/null |
+        awk '/^\[[0-9]+\] Code Region - / { region = $NF }
+             /^Iterations:/ { iterations = $2 }
+             /^Total Cycles:/ { print region, $3 / iterations }'
+}
+
+# The vectors one iteration of a step loop covers: the path's kUnroll.
+unroll() { sed -n 's/^constexpr int kUnroll = \([0-9]*\);.*/\1/p' "$1"; }
+
+# count FILE REGION PATTERN: the instructions in REGION that match PATTERN.
+count() {
+    awk -v region="$2" -v pattern="$3" '
+        $0 == "# LLVM-MCA-BEGIN " region { inside = 1; next }
+        $0 == "# LLVM-MCA-END " region { inside = 0 }
+        inside && $0 ~ pattern { ++n }
+        END { print n + 0 }' "$1"
+}
+
+# expect FILE REGION PATTERN N WHAT: stops unless the region holds N such
+# instructions, as the loop that the vectors are counted for does; a compiler
+# that unrolls it further would otherwise make every figure wrong.
+expect() {
+    local found
+    found=$(count "$1" "$2" "$3")
+    if [ "$found" != "$4" ]; then
+        echo "mca.sh: the $2 loop in $1 has $found $5, not $4: not the loop expected" >&2
+        exit 1
+    fi
+}
+
+for path in avx2 avx512; do
+    case $path in
+        avx2) Path=Avx2 namespace='4avx2' cpus=(znver3 znver4 znver5 icelake-server sapphirerapids alderlake) ;;
+        avx512) Path=Avx512 namespace='6avx512' cpus=(znver4 icelake-server sapphirerapids) ;;
+    esac
+    compile "sim/Step$Path.cpp" "step-$path"
+    compile "app/DrawField$Path.cpp" "draw-$path"
+    compile "bench/ArithmeticFloor$Path.cpp" "floor-$path"
+    # The step for the model's weights, the draw, and each floor's one loop.
+    mark "$out/step-$path.s" "_ZN3sim${namespace}8StepWithILb1EEEvNS_7WeightsE" step
+    mark "$out/draw-$path.s" "_ZN${namespace}9DrawField[A-Za-z0-9_]*" draw
+    mark "$out/floor-$path.s" "_ZN[0-9]+floor_${path}17RunStepArithmeticEv" step_floor
+    mark "$out/floor-$path.s" "_ZN[0-9]+floor_${path}17RunDrawArithmeticEv" draw_floor
+    stepVectors=$(unroll "sim/Step$Path.cpp")
+    # The draw's loop makes two vectors of pixels (see Joined), with one store.
+    drawVectors=2
+    # Each vector of the step narrows three times (kStepArithmetic); each
+    # vector of a floor adds 23 times.
+    expect "$out/step-$path.s" step 'vcvtpd2ps' $((3 * stepVectors)) narrowings
+    expect "$out/draw-$path.s" draw 'vmov[a-z0-9]*[ \t]+%[xyz]mm[0-9]+, [^%]*\(' 1 "vector stores"
+    expect "$out/floor-$path.s" step_floor 'v(add|sub)pd' 23 additions
+    for cpu in "${cpus[@]}"; do
+        label=$cpu
+        [ "$cpu" != znver5 ] || label="znver5 (Zen 4's model)"
+        {
+            cycles "$out/step-$path.s" "$cpu"
+            cycles "$out/draw-$path.s" "$cpu"
+            cycles "$out/floor-$path.s" "$cpu"
+        } | awk -v path="$path" -v cpu="$label" -v sv="$stepVectors" -v dv="$drawVectors" '
+            { c[$1] = $2 }
+            END {
+                s = c["step"] / sv; d = c["draw"] / dv
+                printf "%-7s %-24s step %6.2f floor %6.2f ratio %5.3f   draw %5.2f floor %5.2f ratio %5.3f\n",
+                    path, cpu, s, c["step_floor"], s / c["step_floor"], d, c["draw_floor"], d / c["draw_floor"]
+            }'
+    done
+done
+echo "(llvm-mca-19 predictions, cycles per vector; the .s files are in $out)"
