@@ -82,6 +82,13 @@ int CSDL::RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
 bool CSDL::SetHint(const char* name, const char* value) {
     return SDL_SetHint(name, value) == SDL_TRUE;
 }
+
+SDL_Surface* CSDL::CreateRGBSurfaceWithFormatFrom(void* pixels, int w, int h, int depth, int pitch,
+                                                  Uint32 format) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, depth, pitch, format);
+}
+void CSDL::SetWindowIcon(SDL_Window* window, SDL_Surface* icon) { SDL_SetWindowIcon(window, icon); }
+void CSDL::FreeSurface(SDL_Surface* surface) { SDL_FreeSurface(surface); }
 void CSDL::DestroyWindow(SDL_Window* window) { SDL_DestroyWindow(window); }
 void CSDL::DestroyRenderer(SDL_Renderer* renderer) { SDL_DestroyRenderer(renderer); }
 void CSDL::DestroyTexture(SDL_Texture* texture) { SDL_DestroyTexture(texture); }
