@@ -272,8 +272,9 @@ TEST_F(X11Window, ShowsTheProgramsIcon) {
     // The Windows program leaves its window the .exe's icon, which Wine hands
     // on at sizes of its own choice (32 and 16 at 96 dpi), made from the .ico:
     // not the compiled-in pixels, but the same picture. The largest is held to
-    // them block by block; the icons of the sizes differ by a few levels at
-    // most, a picture moved by one block by some 100.
+    // them block by block: Wine's 32-pixel one is within 2 levels, the same
+    // picture moved by one block up to 100 away. The smallest is Wine's own
+    // coarse conversion.
     const Icon& largest = *std::max_element(icons.begin(), icons.end(), [](auto& a, auto& b) {
         return a.width * a.height < b.width * b.height;
     });
