@@ -12,9 +12,7 @@ public:
     std::int32_t x = 0;         // last recorded pointer position, window coordinates
     std::int32_t y = 0;
     bool quit = false;          // once set, never cleared
-    std::uint64_t start;        // stopwatch mark; zero in the global, which is static
-
-    CInput() {}
+    std::uint64_t start = 0;    // stopwatch mark, set by StartTimer
 
     // Drains SDL's event queue into the fields above.
     void Poll();

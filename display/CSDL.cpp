@@ -26,6 +26,42 @@ bool VideoDriverRequested() {
     return requested != nullptr && requested[0] != '\0';
 }
 
+// Whether libwayland would give up before it tries any socket: handed none
+// (WAYLAND_SOCKET), it looks for the display's socket in XDG_RUNTIME_DIR
+// unless WAYLAND_DISPLAY is a path, and refuses a runtime directory that is
+// unset or not a path, printing a line of its own on standard error. So it
+// goes in a container, from cron or after su.
+bool WaylandCannotConnect() {
+    if (SDL_getenv("WAYLAND_SOCKET") != nullptr) return false;
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    if (display != nullptr && display[0] == '/') return false;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    return runtime == nullptr || runtime[0] != '/';
+}
+
+// SDL tries its video drivers in its own order and takes the first that
+// works. Where Wayland's cannot work, SDL is given that same list without it,
+// so that libwayland's line never comes beside the program's own; the
+// driver SDL ends up with is the one it would have taken anyway. Nothing
+// reads the hint once SDL has picked its driver.
+void LeaveOutWaylandWhereItCannotConnect() {
+    if (!WaylandCannotConnect()) return;
+    char drivers[256] = "";
+    bool hasWayland = false;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (std::strcmp(driver, "wayland") == 0) {
+            hasWayland = true;
+            continue;
+        }
+        if (drivers[0] != '\0') SDL_strlcat(drivers, ",", sizeof drivers);
+        // Longer than any SDL has: leave SDL to its own list rather than cut it.
+        if (SDL_strlcat(drivers, driver, sizeof drivers) >= sizeof drivers) return;
+    }
+    // Over an empty SDL_VIDEODRIVER too, which asks for no driver either.
+    if (hasWayland) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers, SDL_HINT_OVERRIDE);
+}
+
 }  // namespace
 
 template <typename Result>
@@ -35,11 +71,13 @@ Result CSDL::Check(Result result, const char* name) {
 }
 
 int CSDL::Init(Uint32 flags) {
+    // A driver the user named (the headless runs name dummy) is honoured.
+    const bool requested = VideoDriverRequested();
+    if ((flags & SDL_INIT_VIDEO) != 0 && !requested) LeaveOutWaylandWhereItCannotConnect();
     const int status = Check(SDL_Init(flags), "CSDL::Init");
     // Left to itself on a machine with no display, SDL picks the offscreen
     // driver and the program runs invisibly for ever, which looks like a hang.
-    // A driver the user named (the headless runs name dummy) is honoured.
-    if ((flags & SDL_INIT_VIDEO) != 0 && !VideoDriverRequested() && InvisibleVideoDriver()) {
+    if ((flags & SDL_INIT_VIDEO) != 0 && !requested && InvisibleVideoDriver()) {
         SDL_SetError("no display found (DISPLAY and WAYLAND_DISPLAY lead to none); "
                      "set SDL_VIDEODRIVER to force a video driver");
         Fail("CSDL::Init");
@@ -82,6 +120,13 @@ int CSDL::RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
 bool CSDL::SetHint(const char* name, const char* value) {
     return SDL_SetHint(name, value) == SDL_TRUE;
 }
+
+SDL_Surface* CSDL::CreateRGBSurfaceWithFormatFrom(void* pixels, int w, int h, int depth, int pitch,
+                                                  Uint32 format) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, depth, pitch, format);
+}
+void CSDL::SetWindowIcon(SDL_Window* window, SDL_Surface* icon) { SDL_SetWindowIcon(window, icon); }
+void CSDL::FreeSurface(SDL_Surface* surface) { SDL_FreeSurface(surface); }
 void CSDL::DestroyWindow(SDL_Window* window) { SDL_DestroyWindow(window); }
 void CSDL::DestroyRenderer(SDL_Renderer* renderer) { SDL_DestroyRenderer(renderer); }
 void CSDL::DestroyTexture(SDL_Texture* texture) { SDL_DestroyTexture(texture); }

@@ -20,8 +20,13 @@ public:
     int RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
                    const SDL_Rect* destination);
 
-    // Unchecked: failure here is harmless or cannot be reported.
+    // Unchecked: failure here is harmless or cannot be reported. Without its
+    // surface (null) SetWindowIcon does nothing: the window keeps no icon.
     bool SetHint(const char* name, const char* value);
+    SDL_Surface* CreateRGBSurfaceWithFormatFrom(void* pixels, int w, int h, int depth, int pitch,
+                                                Uint32 format);
+    void SetWindowIcon(SDL_Window* window, SDL_Surface* icon);
+    void FreeSurface(SDL_Surface* surface);
     void DestroyWindow(SDL_Window* window);
     void DestroyRenderer(SDL_Renderer* renderer);
     void DestroyTexture(SDL_Texture* texture);

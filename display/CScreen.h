@@ -15,7 +15,8 @@ public:
     SDL_Texture* texture;
     CColor* pixels = nullptr;  // width * height, row-major; null until CreateBuffer
 
-    // Initialises SDL and opens the window and an accelerated renderer (no vsync).
+    // Initialises SDL and opens the window, with the program's icon, and an
+    // accelerated renderer (no vsync).
     void Open(const char* title, int width, int height);
     // Creates the texture and the pixel buffer, every word zero (alpha 0 too).
     void CreateBuffer();

@@ -10,9 +10,9 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/reaction-diffusion.desktop
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.example.ReactionDiffusion.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # The desktop entry names the icon without a path, so the file name must match
-# its Icon= key; the hicolor theme is where every menu looks last.
-# scripts/make-picture.sh makes one icon per size in this list.
-foreach(size IN ITEMS 16 24 32 48 64 128 256 512)
+# its Icon= key; the hicolor theme is where every menu looks last. One icon
+# per size in packaging/icons/sizes.
+foreach(size IN LISTS RD_ICON_SIZES)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/${size}x${size}/reaction-diffusion.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()

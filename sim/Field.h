@@ -11,7 +11,8 @@ enum Chemical { kA = 0, kB = 1 };
 using Field = float[2][kGridSize][kGridSize];
 
 // The state shown and read by Step, and the state Step writes. Both are fixed
-// static storage for the whole run; Step carries next over by a block copy.
+// static storage for the whole run. Step stores each new cell into both, so
+// that after a step they hold the same state with no copy from one to the other.
 extern Field current;
 extern Field next;
 

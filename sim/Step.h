@@ -8,8 +8,8 @@ namespace sim {
 // at the edges. Returned in double and meant to be used unrounded.
 double Laplacian(int s, int x, int y);
 
-// One Gray-Scott update of the whole grid from `current` into `next`, then
-// `next` is copied over `current`.
+// One Gray-Scott update of the whole grid from `current` into `next`; each new
+// cell goes into `current` too, so both hold the new state afterwards.
 void Step();
 
 }  // namespace sim

@@ -23,8 +23,10 @@ rd_add_test(e2e_headless_test SOURCES e2e_headless_test.cpp LIBRARIES program_fa
 # from it, and Wine draws a frame of its own.
 find_package(X11 REQUIRED)
 rd_add_test(e2e_x11_test SOURCES e2e_x11_test.cpp
-            LIBRARIES program_faults virtual_display X11::X11
+            LIBRARIES program_faults virtual_display display X11::X11
             FILTER "X11Window.*:*WineDisplayScale.*-X11Window.TerminateSignal*" LABELS wine)
 target_compile_definitions(e2e_x11_test PRIVATE RD_WINE_DISPLAY_SCALE)
 rd_cxx_strings(window_manager ${RD_TEST_WINDOW_MANAGER})
-target_compile_definitions(e2e_x11_test PRIVATE "RD_WINDOW_MANAGER=${window_manager}")
+# The window's icon is the .exe's, as Wine renders it, not the compiled-in one.
+target_compile_definitions(e2e_x11_test PRIVATE "RD_WINDOW_MANAGER=${window_manager}"
+                           RD_ICON_FROM_RESOURCES)

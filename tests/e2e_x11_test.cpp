@@ -2,11 +2,16 @@
 #include "Process.h"
 #include "ProgramFaults.h"
 #include "VirtualDisplay.h"
+#include "WindowIcon.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -142,6 +147,33 @@ protected:
         return title;
     }
 
+    // The window's _NET_WM_ICON, once it has one (or after the timeout): a
+    // width, a height and that many pixels, for each size the window offers.
+    // Format 32 comes in Xlib's longs, the 32-bit value in the low bits.
+    std::vector<std::uint32_t> IconProperty(std::chrono::milliseconds timeout) {
+        const Atom netWmIcon = XInternAtom(display, "_NET_WM_ICON", False);
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        std::vector<std::uint32_t> values;
+        while (values.empty() && std::chrono::steady_clock::now() < deadline) {
+            Atom type;
+            int format;
+            unsigned long items, after;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, window, netWmIcon, 0, 1L << 20, False, XA_CARDINAL,
+                                   &type, &format, &items, &after, &data) == Success && data) {
+                if (type == XA_CARDINAL && format == 32) {
+                    const long* longs = reinterpret_cast<const long*>(data);
+                    for (unsigned long i = 0; i < items; ++i) {
+                        values.push_back(static_cast<std::uint32_t>(longs[i]));
+                    }
+                }
+                XFree(data);
+            }
+            if (values.empty()) std::this_thread::sleep_for(20ms);
+        }
+        return values;
+    }
+
     bool AcceptsDeleteWindow() {
         const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
         Atom* protocols = nullptr;
@@ -180,6 +212,84 @@ TEST_F(X11Window, HasTheTitleAndSize) {
     EXPECT_EQ(attributes.width, 400);
     EXPECT_EQ(attributes.height, 400);
     EXPECT_EQ(Utf8Title(), "Reaction/Diffusion");
+}
+
+struct Icon {
+    int width, height;
+    std::vector<std::uint32_t> pixels;
+};
+
+// The images of a _NET_WM_ICON property, or none when it is not a whole
+// number of them.
+std::vector<Icon> Icons(const std::vector<std::uint32_t>& property) {
+    std::vector<Icon> icons;
+    for (std::size_t at = 0; at < property.size();) {
+        if (property.size() - at < 2) return {};
+        const std::uint32_t width = property[at], height = property[at + 1];
+        const std::uint64_t count = std::uint64_t{width} * height;
+        if (width == 0 || height == 0 || count > property.size() - at - 2) return {};
+        const auto first = property.begin() + static_cast<std::ptrdiff_t>(at + 2);
+        icons.push_back({static_cast<int>(width), static_cast<int>(height),
+                         {first, first + static_cast<std::ptrdiff_t>(count)}});
+        at += 2 + count;
+    }
+    return icons;
+}
+
+#ifdef RD_ICON_FROM_RESOURCES
+// An 8 x 8 picture of `icon`: each channel averaged over a block of pixels.
+std::array<std::array<int, 4>, 64> Thumbnail(int width, int height, const std::uint32_t* pixels) {
+    std::array<std::array<int, 4>, 64> thumbnail{};
+    const int blockWidth = width / 8, blockHeight = height / 8;
+    for (int cell = 0; cell < 64; ++cell) {
+        for (int channel = 0; channel < 4; ++channel) {
+            long sum = 0;
+            for (int y = 0; y < blockHeight; ++y) {
+                for (int x = 0; x < blockWidth; ++x) {
+                    const int row = cell / 8 * blockHeight + y, column = cell % 8 * blockWidth + x;
+                    sum += (pixels[row * width + column] >> (8 * channel)) & 0xff;
+                }
+            }
+            thumbnail[cell][channel] = static_cast<int>(sum / (blockWidth * blockHeight));
+        }
+    }
+    return thumbnail;
+}
+#endif
+
+TEST_F(X11Window, ShowsTheProgramsIcon) {
+    const std::vector<Icon> icons = Icons(IconProperty(30s));
+    ASSERT_FALSE(icons.empty()) << "no well-formed _NET_WM_ICON";
+#ifndef RD_ICON_FROM_RESOURCES
+    // The compiled-in picture, as it is: one size, every pixel.
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].width, kWindowIcon.width);
+    EXPECT_EQ(icons[0].height, kWindowIcon.height);
+    const std::vector<std::uint32_t> expected(
+        kWindowIcon.pixels, kWindowIcon.pixels + kWindowIcon.width * kWindowIcon.height);
+    EXPECT_TRUE(icons[0].pixels == expected) << "the pixels are not the compiled-in icon's";
+#else
+    // The Windows program leaves its window the .exe's icon, which Wine hands
+    // on at sizes of its own choice (32 and 16 at 96 dpi), made from the .ico:
+    // not the compiled-in pixels, but the same picture. The largest is held to
+    // them block by block: Wine's 32-pixel one is within 2 levels, the same
+    // picture moved by one block up to 100 away. The smallest is Wine's own
+    // coarse conversion.
+    const Icon& largest = *std::max_element(icons.begin(), icons.end(), [](auto& a, auto& b) {
+        return a.width * a.height < b.width * b.height;
+    });
+    ASSERT_EQ(largest.width % 8, 0);
+    ASSERT_EQ(largest.height % 8, 0);
+    const auto seen = Thumbnail(largest.width, largest.height, largest.pixels.data());
+    const auto expected = Thumbnail(kWindowIcon.width, kWindowIcon.height, kWindowIcon.pixels);
+    for (int cell = 0; cell < 64; ++cell) {
+        for (int channel = 0; channel < 4; ++channel) {
+            EXPECT_LE(std::abs(seen[cell][channel] - expected[cell][channel]), 8)
+                << "block " << cell << ", channel " << channel << ", icon " << largest.width
+                << "x" << largest.height;
+        }
+    }
+#endif
 }
 
 TEST_F(X11Window, CloseFromTheWindowManagerEndsWithStatusZero) {

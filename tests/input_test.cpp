@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -120,5 +122,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {Up(SDL_BUTTON_LEFT, 0, 0)}},
                  {2, 0, 1, 2, 2, false}}),
     [](const auto& info) { return info.param.name; });
+
+// Every field starts at zero however the state is made, the stopwatch mark
+// too: memory full of ones shows a field that the construction leaves alone.
+TEST(InputState, StartsWithEveryFieldZero) {
+    using Construct = CInput* (*)(void*);
+    const struct {
+        const char* form;
+        Construct construct;
+    } forms[] = {
+        {"CInput", [](void* at) { return new (at) CInput; }},
+        {"CInput()", [](void* at) { return new (at) CInput(); }},
+        {"CInput{}", [](void* at) { return new (at) CInput{}; }},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.form);
+        alignas(CInput) unsigned char memory[sizeof(CInput)];
+        std::memset(memory, 0xff, sizeof memory);
+        const CInput* made = form.construct(memory);
+        EXPECT_EQ(made->held, 0);
+        EXPECT_EQ(made->pressed, 0);
+        EXPECT_EQ(made->released, 0);
+        EXPECT_EQ(made->x, 0);
+        EXPECT_EQ(made->y, 0);
+        EXPECT_FALSE(made->quit);
+        EXPECT_EQ(made->start, 0u);
+        made->~CInput();
+    }
+}
 
 }  // namespace

@@ -2,11 +2,11 @@
 # install_test.sh <build-dir> [<launcher>...]
 # Installs the build into a fresh prefix and checks what desktop menus and
 # software centres rely on: the program in bin/, a desktop entry that
-# validates and whose Exec and Icon keys name files that were installed, icons
-# at every hicolor size, each of the size its folder claims, AppStream
-# metainfo that validates and launches that desktop entry, the manual page
-# and the copyright, and an installed program that really starts (through
-# <launcher>, an emulator say, when given).
+# validates and whose Exec and Icon keys name files that were installed, an
+# icon at every size of packaging/icons/sizes, each of the size its folder
+# claims, AppStream metainfo that validates and launches that desktop entry,
+# the manual page and the copyright, and an installed program that really
+# starts (through <launcher>, an emulator say, when given).
 # Then the uninstall target, in a prefix that held other programs' files
 # before: it must leave exactly those, even after a cpack from the same build
 # directory, which rewrites install_manifest.txt with its own staging paths.
@@ -55,7 +55,7 @@ exec_program=${exec_program%% *}
 icon=$(key Icon)
 icons=("$prefix"/share/icons/hicolor/*/apps/"$icon".png)
 [ -e "${icons[0]}" ] || fail "no hicolor icon named $icon"
-for size in 16 24 32 48 64 128 256 512; do
+for size in $(<"$(dirname "$0")/../packaging/icons/sizes"); do
     [ -e "$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] ||
         fail "no ${size}x${size} icon"
 done

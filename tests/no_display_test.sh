@@ -5,7 +5,10 @@
 # program. Left to choose, SDL 2.26 falls back to its offscreen driver and
 # the program would run on unseen; it must say so and stop instead. A driver
 # asked for by name is honoured, even one that shows nothing.
-#   unset, empty      SDL_VIDEODRIVER unset or empty: one line, status 1
+#   unset, empty      SDL_VIDEODRIVER unset or empty: one line on standard
+#                     output, nothing on standard error, status 1, both with
+#                     no XDG_RUNTIME_DIR (a container, cron, su) and with an
+#                     empty directory for it
 #   unreachable       likewise, with DISPLAY naming a server that is not there
 #   dummy, offscreen  SDL_VIDEODRIVER names it: runs, prints nothing, and
 #                     exits 0 on SIGTERM sent once SDL has started
@@ -23,28 +26,39 @@ fail() {
     # A program still running would hold CTest's pipe open until its timeout.
     [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
     echo "FAIL: $*" >&2
-    echo "--- stdout:" >&2
-    cat out >&2
+    local file
+    for file in out err; do
+        echo "--- $file:" >&2
+        cat "$file" >&2 2>/dev/null || true
+    done
     exit 1
 }
 
-no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=software)
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER
+    -u XDG_RUNTIME_DIR SDL_RENDER_DRIVER=software)
 
 expect_refusal() {
-    local status=0
-    # The timeout only stops a program that ran on instead of refusing.
-    "${no_display[@]}" "$@" timeout 60 "${command[@]}" >out || status=$?
-    [ "$status" -ne 124 ] || fail "still running after 60 s with no display"
-    [ "$status" -eq 1 ] || fail "status $status, not 1"
-    # Only standard output is ours: the Wayland client library may complain
-    # on standard error before SDL gives up on it.
-    [ "$(wc -l <out)" -eq 1 ] || fail "not exactly one line on standard output"
-    grep -Eq '^Error in CSDL::Init : .+$' out || fail "not the CSDL::Init failure line"
-    # When SDL fell back to an invisible driver, the text is ours and must
-    # tell the user what is missing; SDL failing outright words it itself.
-    if ! grep -q 'no display found' out; then
-        echo "note: SDL itself refused: $(cat out)"
-    fi
+    mkdir -m 700 runtime
+    # With no runtime directory libwayland would print a line of its own on
+    # standard error, were it asked; with an empty one it finds no socket and
+    # says nothing.
+    local runtime
+    for runtime in unset "an empty directory"; do
+        local status=0 where="XDG_RUNTIME_DIR $runtime" set=()
+        [ "$runtime" = unset ] || set=(XDG_RUNTIME_DIR="$PWD/runtime")
+        # The timeout only stops a program that ran on instead of refusing.
+        "${no_display[@]}" "${set[@]}" "$@" timeout 60 "${command[@]}" >out 2>err || status=$?
+        [ "$status" -ne 124 ] || fail "$where: still running after 60 s with no display"
+        [ "$status" -eq 1 ] || fail "$where: status $status, not 1"
+        [ "$(wc -l <out)" -eq 1 ] || fail "$where: not exactly one line on standard output"
+        grep -Eq '^Error in CSDL::Init : .+$' out || fail "$where: not the CSDL::Init failure line"
+        [ ! -s err ] || fail "$where: something on standard error"
+        # When SDL fell back to an invisible driver, the text is ours and must
+        # tell the user what is missing; SDL failing outright words it itself.
+        if ! grep -q 'no display found' out; then
+            echo "note: SDL itself refused: $(cat out)"
+        fi
+    done
 }
 
 # SIGTERM only once the program has asked for its renderer, as the fault

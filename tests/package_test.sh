@@ -42,7 +42,7 @@ expected=(./usr/bin/reaction-diffusion
     ./usr/share/man/man1/reaction-diffusion.1.gz
     ./usr/share/doc/reaction-diffusion/copyright
     ./usr/share/doc/reaction-diffusion/changelog.gz)
-for size in 16 24 32 48 64 128 256 512; do
+for size in $(<"$(dirname "$0")/../packaging/icons/sizes"); do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/reaction-diffusion.png")
 done
 for file in "${expected[@]}"; do

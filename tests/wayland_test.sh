@@ -6,6 +6,9 @@
 #                   the title, the app_id of the desktop entry and 400x400,
 #                   showing red with blue in the centre; the compositor's
 #                   close ends it with status 0 and nothing printed
+#   window_without_runtime_dir
+#                   the same with no XDG_RUNTIME_DIR, which a path in
+#                   WAYLAND_DISPLAY does without: Wayland is still the driver
 #   no_compositor   SDL_VIDEODRIVER=wayland with no compositor to reach: SDL's
 #                   own refusal, status 1
 #   unreachable     WAYLAND_DISPLAY names no compositor: the program's own
@@ -119,10 +122,13 @@ shows_simulation() {
         END { exit !(NR == 160000 && !green && !dull && blue) }'
 }
 
+# window_case [<env arguments>...]: the window, started with those changes to
+# the environment on top.
 window_case() {
     start_sway
     # A path in WAYLAND_DISPLAY needs no runtime directory of sway's.
-    "${program_env[@]}" WAYLAND_DISPLAY="$wayland_display" "${program[@]}" >"$work/out" 2>"$work/err" &
+    "${program_env[@]}" WAYLAND_DISPLAY="$wayland_display" env "$@" "${program[@]}" \
+        >"$work/out" 2>"$work/err" &
     local pid=$! node= size= deadline=$((SECONDS + 60))
     # A client slow to answer sway's first configure may show another size
     # for a moment: the size is waited for, and only its absence fails.
@@ -170,6 +176,7 @@ window_case() {
 
 case $case in
     window) window_case ;;
+    window_without_runtime_dir) window_case -u XDG_RUNTIME_DIR ;;
     no_compositor)
         expect_refusal "Error in CSDL::Init : wayland not available" SDL_VIDEODRIVER=wayland ;;
     unreachable)

@@ -3,15 +3,19 @@
 # manifest. Included from app/, where the program is defined.
 set(windows_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
 
-# One .ico of the Linux icons' sizes up to 256, the most an .ico holds:
-# bitmaps up to 128, as every Windows reads them, and the 256 one as the PNG
-# it is, as Vista and later read it. icotool writes only what it is given: no
-# time or name goes in, so the file is the same at every build.
+# One .ico of the Linux icons' sizes (packaging/icons/sizes) up to 256, the
+# most an .ico holds: bitmaps below 256, as every Windows reads them, and the
+# 256 one as the PNG it is, as Vista and later read it. icotool writes only
+# what it is given: no time or name goes in, so the file is the same at every
+# build.
 find_program(ICOTOOL icotool REQUIRED)
 set(icon ${CMAKE_CURRENT_BINARY_DIR}/reaction-diffusion.ico)
 set(icon_inputs)
 set(icon_arguments)
-foreach(size IN ITEMS 16 24 32 48 64 128 256)
+foreach(size IN LISTS RD_ICON_SIZES)
+  if(size GREATER 256)
+    continue()
+  endif()
   set(png ${PROJECT_SOURCE_DIR}/packaging/icons/${size}x${size}/reaction-diffusion.png)
   list(APPEND icon_inputs ${png})
   if(size EQUAL 256)
