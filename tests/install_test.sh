@@ -11,7 +11,7 @@ set -euo pipefail
 build=$1
 shift
 launcher=("$@")
-source "$(dirname "$0")/../scripts/headless.sh"
+source "$(dirname "$0")/../scripts/lib/headless.sh"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 

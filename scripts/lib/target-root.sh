@@ -2,7 +2,7 @@
 # packages in a directory of the project's, to build against and to run the
 # programs built in it under an emulator. No root privileges are needed and
 # the machine's dpkg and apt are left as they are: the packages are fetched
-# by a private apt (scripts/private-apt.sh) and unpacked with dpkg -x, never
+# by a private apt (scripts/lib/private-apt.sh) and unpacked with dpkg -x, never
 # installed. Co-installing them as foreign packages would not do either:
 # Multi-Arch lock-step makes apt want to upgrade the machine's own libraries
 # to the archive's versions first.
