@@ -25,7 +25,10 @@ bench=build/presets/release/bench/rd_bench
 
 rounds=(--benchmark_repetitions="$bench_rounds" --benchmark_enable_random_interleaving=true
     --benchmark_report_aggregates_only=true --benchmark_min_time="$bench_min_time")
-best() { grep -E '^BM_.*_min ' || true; }
+best_line='^BM_.*_min '
+# One round makes no aggregates: its own lines are the best.
+[ "$bench_rounds" -gt 1 ] || best_line='^BM_'
+best() { grep -E "$best_line" || true; }
 
 pin=()
 [ -z "${BENCH_CPU:-}" ] || pin=(taskset -c "$BENCH_CPU")
