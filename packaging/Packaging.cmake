@@ -69,7 +69,7 @@ set(CPACK_STRIP_FILES ON)
 # with the versions they need; a hand-written list goes stale.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # A cross build's libraries are in the target's root, with a dpkg database
-# that says which package holds each (scripts/target-root.sh makes both), not
+# that says which package holds each (scripts/lib/target-root.sh makes both), not
 # on this machine. The toolchain file names the package's architecture.
 if(CMAKE_CROSSCOMPILING AND CMAKE_SYSROOT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS

@@ -12,9 +12,11 @@
 # would run arm64 programs by itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
-source scripts/private-apt.sh
-source scripts/target-root.sh
+source scripts/lib/counts.sh
+source scripts/lib/packages.sh
+source scripts/lib/private-apt.sh
+source scripts/lib/target-root.sh
+job_counts
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 arm64=$PWD/build/arm64
@@ -32,8 +34,6 @@ if [ ! -x "$qemu" ] || [ "$(cat "$arm64/qemu/.package" 2>/dev/null)" != "$emulat
     echo "$emulator_deb" >"$arm64/qemu/.package"
 fi
 
-export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 # The arm64 build and its tests under emulation, then the arm64 program's
 # frames held to the model as this machine computes it.
 cmake --workflow --preset arm64

@@ -1,29 +1,41 @@
 #!/usr/bin/env bash
-# Builds in Release and runs the benchmark: the step beside the straightforward
-# program's, the draw, SDL's part of a frame and whole frames on SDL's dummy
-# driver; then the frames again in an X11 window under Xvfb. Every benchmark
+# Builds the benchmark in the release preset's tree (build/presets/release)
+# and runs it: the step beside the straightforward program's, the draw, SDL's
+# part of a frame and whole frames on SDL's dummy driver; then the frames again
+# in an X11 window under Xvfb. Every benchmark
 # runs in interleaved rounds within one process, and the best round of each is
-# shown. Extra arguments go to every benchmark run. BENCH_CPU pins every run
-# (the benchmark, and under X11 the X server and Mesa's threads with it) to
-# the CPUs it lists, for a machine that other work shares.
+# shown: BENCH_ROUNDS rounds (default 10) of at least BENCH_MIN_TIME seconds
+# each (default 0.2). Extra arguments go to every benchmark run. BENCH_CPU
+# pins every run (the benchmark, and under X11 the X server and Mesa's threads
+# with it) to the CPUs it lists, for a machine that other work shares.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
+source scripts/lib/counts.sh
+source scripts/lib/packages.sh
+source scripts/lib/build.sh
+bench_rounds=${BENCH_ROUNDS-10}
+bench_min_time=${BENCH_MIN_TIME-0.2}
+check_count BENCH_ROUNDS "$bench_rounds"
+check_decimal BENCH_MIN_TIME "$bench_min_time"
+job_counts
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release
-cmake --build build/bench --parallel "$(nproc)" --target rd_bench
+build_preset release rd_bench
+bench=build/presets/release/bench/rd_bench
 
-rounds=(--benchmark_repetitions="${BENCH_ROUNDS:-10}" --benchmark_enable_random_interleaving=true
-    --benchmark_report_aggregates_only=true --benchmark_min_time="${BENCH_MIN_TIME:-0.2}")
-best() { grep -E '^BM_.*_min ' || true; }
+rounds=(--benchmark_repetitions="$bench_rounds" --benchmark_enable_random_interleaving=true
+    --benchmark_report_aggregates_only=true --benchmark_min_time="$bench_min_time")
+best_line='^BM_.*_min '
+# One round makes no aggregates: its own lines are the best.
+[ "$bench_rounds" -gt 1 ] || best_line='^BM_'
+best() { grep -E "$best_line" || true; }
 
 pin=()
 [ -z "${BENCH_CPU:-}" ] || pin=(taskset -c "$BENCH_CPU")
 
 grep -m1 'model name' /proc/cpuinfo
 echo "== dummy video driver, software renderer"
-"${pin[@]}" build/bench/bench/rd_bench "${rounds[@]}" "$@" | best
+"${pin[@]}" "$bench" "${rounds[@]}" "$@" | best
 echo "== X11 window under Xvfb"
-SDL_VIDEODRIVER=x11 "${pin[@]}" xvfb-run -a build/bench/bench/rd_bench \
+SDL_VIDEODRIVER=x11 "${pin[@]}" xvfb-run -a "$bench" \
     --benchmark_filter='BM_Present|BM_Frame' "${rounds[@]}" "$@" | best

@@ -8,7 +8,7 @@
 # Arguments, if any, pick the configurations whose names contain one of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
+source scripts/lib/packages.sh
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 golden=$(grep -o -m1 'Hash(current), 0x[0-9a-f]*' tests/sim_test.cpp | grep -o '0x[0-9a-f]*')

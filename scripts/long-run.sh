@@ -3,25 +3,31 @@
 # Runs the program headless for FRAMES frames (default 30000), stops it with
 # SIGTERM and checks that it exited 0 and that its last frame still shows a
 # finite field. Without PROGRAM it installs what is missing and builds the
-# Release program first. Takes about two minutes at the default length.
+# Release program first (scripts/lib/build.sh). Takes about two minutes at the
+# default length. HEADLESS_TIMEOUT (seconds, default 1800) bounds the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/headless.sh
-frames=${1:-30000}
+source scripts/lib/counts.sh
+source scripts/lib/headless.sh
+frames=${1-30000}
+HEADLESS_TIMEOUT=${HEADLESS_TIMEOUT-1800}
+check_count "the frame count" "$frames"
+check_count HEADLESS_TIMEOUT "$HEADLESS_TIMEOUT"
 if [ $# -ge 2 ]; then
     program=$2
 else
-    source scripts/packages.sh
+    source scripts/lib/packages.sh
+    source scripts/lib/build.sh
+    job_counts
     install_packages "${BUILD_PACKAGES[@]}"
-    program=$(build_release)
+    program=$(build_program)
 fi
 
 frames_dir=$(mktemp -d)
 trap 'rm -rf "$frames_dir"' EXIT
 echo "Running the program headless to frame $frames"
 status=0
-HEADLESS_TIMEOUT=${HEADLESS_TIMEOUT:-1800} headless_run "$frames_dir" "$frames" "$program" ||
-    status=$?
+headless_run "$frames_dir" "$frames" "$program" || status=$?
 [ "$status" -eq 0 ] || fail "status $status on SIGTERM, not 0"
 
 # A NaN or an infinity in either chemical draws as 0 in both red and blue,

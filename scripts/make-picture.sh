@@ -12,11 +12,15 @@
 # The model is deterministic, so a rerun gives the same files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
-source scripts/headless.sh
+source scripts/lib/counts.sh
+source scripts/lib/packages.sh
+source scripts/lib/headless.sh
+source scripts/lib/build.sh
+frames=${1-9000}
+check_count "the frame count" "$frames"
+check_count HEADLESS_TIMEOUT "${HEADLESS_TIMEOUT-600}"
+job_counts
 install_packages "${BUILD_PACKAGES[@]}" "${PICTURE_PACKAGES[@]}"
-
-frames=${1:-9000}
 
 # The icon the program gives its window: one of the sizes.
 window_icon_size=48
@@ -58,7 +62,7 @@ const WindowIcon kWindowIcon{$size, $size, kPixels};
 EOF
 }
 
-program=$(build_release)
+program=$(build_program)
 
 frames_dir=$(mktemp -d)
 trap 'rm -rf "$frames_dir"' EXIT

@@ -17,7 +17,7 @@
 # directory's mca/ folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
+source scripts/lib/packages.sh
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${MCA_PACKAGES[@]}"
 
 build=${1:-build/mca}

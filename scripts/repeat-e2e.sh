@@ -11,23 +11,28 @@
 #
 # The load fills exactly the CPUs the script is allowed, so it can be kept to
 # some of them:  taskset -c 0-11 scripts/repeat-e2e.sh 2000
-# Builds in Release into build/repeat; logs of failed runs stay in
-# build/repeat/repeat-logs.
+# Runs the tests of the release preset, built first in build/presets/release;
+# logs of failed runs stay in build/presets/release/repeat-logs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
+source scripts/lib/counts.sh
+source scripts/lib/packages.sh
+source scripts/lib/build.sh
+runs=${1-2000}
+workers=${2-4}
+jobs=${3-4}
+check_count RUNS "$runs"
+check_count WORKERS "$workers"
+check_count JOBS "$jobs"
+job_counts
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-runs=${1:-2000}
-workers=${2:-4}
-jobs=${3:-4}
-build=build/repeat
+build=build/presets/release
 # The GoogleTest end-to-end suites, headless and in a window, and the
 # no-display runs.
 tests='Headless|X11|StartupFailure|^no_display\.'
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --parallel "$(nproc)" >/dev/null
+build_preset release
 per_run=$(ctest --test-dir "$build" -N -R "$tests" | sed -n 's/^Total Tests: //p')
 [ "${per_run:-0}" -gt 0 ] || { echo "no end-to-end tests found" >&2; exit 1; }
 rounds=$(( (runs + workers * per_run - 1) / (workers * per_run) ))

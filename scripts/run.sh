@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in Release and starts the program.
+# Installs what is missing, builds the program in Release (without its tests,
+# in build/presets/program) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
+source scripts/lib/packages.sh
+source scripts/lib/build.sh
+job_counts
 install_packages "${BUILD_PACKAGES[@]}"
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build/release --parallel "$(nproc)"
-exec build/release/app/reaction-diffusion
+program=$(build_program)
+exec "$program"

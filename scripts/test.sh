@@ -8,11 +8,13 @@
 # Last, the Windows build and its tests under Wine (scripts/windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
-source scripts/report-paths.sh
+source scripts/lib/counts.sh
+source scripts/lib/packages.sh
+source scripts/lib/report-paths.sh
+# Build and test jobs: CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL, or
+# one per CPU this may use.
+job_counts
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-
-export CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) CTEST_PARALLEL_LEVEL=$(nproc)
 
 # GCC, then Clang.
 for preset in release clang; do

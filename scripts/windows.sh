@@ -10,13 +10,13 @@
 # tree of their own to compare them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
-source scripts/windows-sdl.sh
-source scripts/report-paths.sh
+source scripts/lib/counts.sh
+source scripts/lib/packages.sh
+source scripts/lib/windows-sdl.sh
+source scripts/lib/report-paths.sh
+job_counts
 install_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
-export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 windows=$PWD/build/windows
 
 build_windows_sdl "$windows/sdl"

@@ -11,7 +11,7 @@
 # - the install, package and long-run tests and valgrind are the Linux
 #   build's.
 # Plain wine works as the launcher one test at a time; run in parallel, give
-# "sh;tests/wine_session.sh", which starts each in a Wine session of its own.
+# "bash;tests/wine_session.sh", which starts each in a Wine session of its own.
 set(RD_TEST_WINDOW_MANAGER "twm;-f;${CMAKE_CURRENT_SOURCE_DIR}/twmrc" CACHE STRING
     "Window manager the window tests start on their X server, a command as a list")
 

@@ -113,8 +113,8 @@ TEST(Frames, FrameKShowsTheStateAfterKMinusOneSteps) {
 TEST(Frames, LateFrameShowsTheStateAfterAsManySteps) {
     constexpr int kLateFrame = 2000;
     Process program(ProgramCommand(), kHeadless);
-    // Each frame is 640 KB on disk: the ones before the late one are removed
-    // as soon as the next one has been started.
+    // Each frame is a 480,054-byte BMP on disk: the ones before the late one
+    // are removed as soon as the next one has been started.
     for (int k = 2; k <= kLateFrame + 1; ++k) {
         ASSERT_TRUE(program.WaitForFile(FrameName(k), 60s)) << "no frame " << k << program.Output();
         if (k - 1 != kLateFrame) std::filesystem::remove(program.Directory() / FrameName(k - 1));

@@ -14,7 +14,7 @@ set -euo pipefail
 build=$1
 shift
 launcher=("$@")
-source "$(dirname "$0")/../scripts/headless.sh"
+source "$(dirname "$0")/../scripts/lib/headless.sh"
 work=$(mktemp -d)
 prefix=$work/prefix
 # The record of the last install is the build directory's: one the user made

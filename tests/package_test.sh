@@ -17,7 +17,7 @@ build=$1
 compiler=$2
 shift 2
 launcher=("$@")
-source "$(dirname "$0")/../scripts/headless.sh"
+source "$(dirname "$0")/../scripts/lib/headless.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

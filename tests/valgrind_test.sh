@@ -10,7 +10,7 @@
 set -euo pipefail
 program=$1
 suppressions=$2
-source "$(dirname "$0")/../scripts/headless.sh"
+source "$(dirname "$0")/../scripts/lib/headless.sh"
 work=$(mktemp -d)
 cleanup() { rm -rf "$work"; }
 trap cleanup EXIT

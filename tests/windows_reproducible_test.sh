@@ -12,7 +12,7 @@
 set -euo pipefail
 source_dir=$(realpath "$1")
 build_dir=$(realpath "$2")
-source "$source_dir/scripts/headless.sh"
+source "$source_dir/scripts/lib/headless.sh"
 git -C "$source_dir" log -1 --format=%ct >/dev/null 2>&1 || { echo "not a git checkout"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,7 +40,7 @@ else
 fi
 "${as_other[@]}" env TZ=Asia/Kolkata bash -c '
     set -euo pipefail
-    source "$1/scripts/windows-sdl.sh"
+    source "$1/scripts/lib/windows-sdl.sh"
     build_windows_sdl "$2/sdl"
     cmake -S "$1" -B "$2/build" --toolchain "$1/cmake/x86_64-w64-mingw32.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_PREFIX_PATH="$2/sdl/prefix"

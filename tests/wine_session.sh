@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # wine_session.sh <program.exe> [arguments...]
 # Runs a Windows program under Wine in a Wine session of its own, in the
 # working directory (a test's scratch directory). A session's desktop takes
@@ -9,7 +9,7 @@
 # once: its drive and devices linked, its registry copied, as Wine writes that
 # back when the session ends. exec keeps the process the one the test started,
 # so that its signals and exit status are the program's.
-set -eu
+set -euo pipefail
 prefix=$PWD/wine-session
 mkdir "$prefix"
 ln -s "$WINEPREFIX/drive_c" "$WINEPREFIX/dosdevices" "$WINEPREFIX/.update-timestamp" "$prefix/"

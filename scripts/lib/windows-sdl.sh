@@ -21,9 +21,10 @@ build_windows_sdl() {
     if [ -e "$dir/prefix/bin/SDL2.dll" ] && [ "$(cat "$dir/version" 2>/dev/null)" = "$stamp" ]; then
         return 0
     fi
-    local here
-    here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-    source "$here/scripts/private-apt.sh"
+    local lib top
+    lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+    top=$(cd "$lib/../.." && pwd)
+    source "$lib/private-apt.sh"
     rm -rf "$dir"
     mkdir -p "$dir/source"
     private_apt_init "$dir/apt" --sources
@@ -34,7 +35,7 @@ build_windows_sdl() {
     source=$(find "$dir/source" -mindepth 1 -maxdepth 1 -type d -name 'libsdl2-*')
     [ -f "$source/CMakeLists.txt" ] || { echo "build_windows_sdl: no SDL source in $dir/source" >&2; return 1; }
     # SDL_assert_release keeps __FILE__ in the DLL: the map makes it relative.
-    cmake -S "$source" -B "$dir/build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/x86_64-w64-mingw32.cmake" \
+    cmake -S "$source" -B "$dir/build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/x86_64-w64-mingw32.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$dir/prefix" \
         -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
         -DCMAKE_C_FLAGS="-ffile-prefix-map=$dir/=" \

@@ -2,7 +2,7 @@
 # packages in a directory of the project's, to build against and to run the
 # programs built in it under an emulator. No root privileges are needed and
 # the machine's dpkg and apt are left as they are: the packages are fetched
-# by a private apt (scripts/private-apt.sh) and unpacked with dpkg -x, never
+# by a private apt (scripts/lib/private-apt.sh) and unpacked with dpkg -x, never
 # installed. Co-installing them as foreign packages would not do either:
 # Multi-Arch lock-step makes apt want to upgrade the machine's own libraries
 # to the archive's versions first.
@@ -12,7 +12,8 @@
 #   on (not what they recommend), with the apt state in <dir>/apt. The root
 #   also holds a dpkg database, <dir>/root/var/lib/dpkg, that says which
 #   package holds each file, as dpkg-shlibdeps needs it. Run again with
-#   nothing new in the archive, it leaves the root as it is.
+#   nothing new in the archive and the root where it was, it leaves the root
+#   as it is.
 
 target_root_make() {
     local dir=$1 arch=$2
@@ -22,8 +23,10 @@ target_root_make() {
     [ -n "$list" ] || { echo "target_root_make: no package to unpack" >&2; return 1; }
     mapfile -t debs <<<"$list"
 
+    # The database names each file by its path inside the root, so a root
+    # copied or moved from another directory is made afresh.
     local wanted
-    wanted=$(printf '%s\n' "${debs[@]##*/}")
+    wanted=$(printf '%s\n' "$(realpath -m "$root")" "${debs[@]##*/}")
     if [ -f "$root/.packages" ] && [ "$(cat "$root/.packages")" = "$wanted" ]; then
         return 0
     fi

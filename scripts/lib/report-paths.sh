@@ -1,4 +1,4 @@
-# Sourced by the test scripts.
+# Sourced by scripts/test.sh and scripts/windows.sh.
 #
 # report_paths <preset>   prints, per instruction-set path, whether its tests ran.
 # ctest shows a skipped test's reason only with -V or on failure, and the

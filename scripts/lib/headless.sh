@@ -6,14 +6,14 @@
 #   presented frame there as SDL_window1-<8-digit number>.bmp, counting from 1.
 #   Once frame <frames> is on disk it sends SIGTERM and returns the command's
 #   exit status. Frames before <frames> are deleted as they are superseded, as
-#   each one is some 640 KB and a long run makes tens of thousands.
+#   each one is a 480,054-byte BMP (400 x 400 pixels of 3 bytes, and a 54-byte
+#   header) and a long run makes tens of thousands.
 #   HEADLESS_TIMEOUT (seconds, default 600) bounds the whole run: past it the
-#   command is killed and the status is 124.
+#   command is killed and the status is 124. <frames> and HEADLESS_TIMEOUT
+#   must be counts (scripts/lib/counts.sh): otherwise nothing runs and the
+#   status is 2.
 #
 # headless_frame <dir> <number>   prints the path of saved frame <number>.
-#
-# build_release   builds the program in Release into build/release (from the
-#   top of the source tree) and prints the path of the executable.
 #
 # expect_start <dir> <command...>
 #   Runs <command...> (the program, or an emulator and the program) headless
@@ -26,20 +26,19 @@
 #   Prints the pixels of a saved frame, one a line as RRGGBB in hex; the
 #   program draws A in red and B in blue, so green is always 00.
 
-build_release() {
-    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >&2
-    cmake --build build/release --parallel "$(nproc)" >&2
-    echo "$PWD/build/release/app/reaction-diffusion"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/counts.sh"
 
 headless_frame() {
     printf '%s/SDL_window1-%08d.bmp' "$1" "$2"
 }
 
 headless_run() {
-    local dir=$1 frames=$2
+    local dir=$1 frames=$2 timeout=${HEADLESS_TIMEOUT-600}
     shift 2
-    local deadline=$((SECONDS + ${HEADLESS_TIMEOUT:-600}))
+    # A frame number the shell would misread is a frame that never comes.
+    check_count "headless_run's frame count" "$frames" || return 2
+    check_count HEADLESS_TIMEOUT "$timeout" || return 2
+    local deadline=$((SECONDS + timeout))
     (
         cd "$dir" &&
             SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_VIDEO_DUMMY_SAVE_FRAMES=1 \
@@ -54,7 +53,7 @@ headless_run() {
             break
         fi
         if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "headless_run: no frame $frames within ${HEADLESS_TIMEOUT:-600} s; killing $1" >&2
+            echo "headless_run: no frame $frames within $timeout s; killing $1" >&2
             kill -KILL "$pid"
             wait "$pid"
             return 124

@@ -1,4 +1,4 @@
-# Sourced by the set-up scripts: installs the Debian packages that are missing.
+# Sourced by the entry points: installs the Debian packages that are missing.
 # Runs apt-get only when something is missing, with sudo when not root.
 
 install_packages() {
