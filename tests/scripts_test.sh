@@ -11,7 +11,8 @@
 #                   what is only sourced (scripts/lib) has no shebang, is not
 #                   executable and first says who sources it.
 #
-# The entry points run from a copy of scripts/ alone, with cmake, ctest,
+# The entry points run from a copy of scripts/ (and the list of icon sizes)
+# alone, with cmake, ctest,
 # apt-get and sudo replaced by stubs that note they were called and fail, and
 # a fake program that notes it ran and exits: a check that let a bad value
 # through is seen at once, and cannot build, install or run for long.
@@ -44,6 +45,9 @@ fi
 tree=$work/tree
 mkdir "$tree"
 cp -a "$source_dir/scripts" "$tree/"
+# make-picture.sh reads the one list of icon sizes before it builds.
+mkdir -p "$tree/packaging/icons"
+cp "$source_dir/packaging/icons/sizes" "$tree/packaging/icons/"
 ran=$work/ran
 mkdir "$work/bin"
 for tool in cmake ctest apt-get sudo; do
