@@ -191,26 +191,27 @@ struct SharpCell {
 // A field on which the order of A's update shows, at a quarter of its cells.
 //
 // Write s = a + diffusionA * lap, f = feed * (1 - a), r = a * b * b. Where the
-// reaction all but cancels the rest, r is within a factor of two of s and of
-// s + f, so s - r and then + f are exact and the new A is the exact residual
-// s + f - r; with the feed's term moved first, s + f is rounded instead. A new
+// reaction all but cancels the rest, r is within a factor of two of s, and
+// s - r of -f, so s - r and then + f are exact and the new A is the exact
+// residual s + f - r; with the feed's term moved first, s + f is rounded. A new
 // A that small keeps most of the double's bits as a float, so that rounding
 // shows where the residual is below about 2^-30 and s + f is not a double.
 // Both are rare, and on random fields rounding to float hides the order:
 // - f (feed's 24 bits, the last one zero, times 1 - a) ends at 2^-53 or above
 //   for a >= 1/8, and so does each product of lap but a corner's (0.05, last
-//   bit 2^-28) with a value below 1/4. So s has a bit at 2^-54, and s + f
-//   rounds it off, only where s lies in [1/4, 1/2), s + f reaches 1/2 and the
-//   corners below 1/4 end in an odd number of set last bits.
+//   bit 2^-28) with a value below 1/4. So below 1, an s + f that is not a
+//   double needs s in [1/4, 1/2), with a bit at 2^-54 from an odd number of
+//   such corners, and s + f at 1/2 or above.
 // - Each float step of B moves the residual by some 2^-23.
 // Here A is a checkerboard: 0.2 to 0.25 where x + y is even, 0.53 to 0.555
-// elsewhere, which puts s of every even cell in [0.46, 0.5) and s + f above
-// 0.5. The sharp cells are those with x and y both even: no two touch, so
-// each has an A of its own to choose. Their corners (x and y odd) end in an
-// odd last bit only at x, y = 1 mod 4, one corner of each sharp cell. Each
-// sharp cell then draws its A until one of the floats beside its cancelling B
-// gives the two orders different floats, and takes that B. Every other cell's
-// B is the float just below its cancelling B.
+// elsewhere, which puts s of every cell whose x + y is even in [0.46, 0.5)
+// and s + f above 0.5. The sharp cells are those with x and y both even: no
+// two touch, so each can choose its A without moving another's s. Their
+// corners (x and y odd) end in an odd last bit only at x, y = 1 mod 4, one
+// corner of each sharp cell. Each sharp cell then draws its A until one of
+// the floats beside its cancelling B gives the two orders different floats,
+// and takes that B. Every other cell's B is the float just below its
+// cancelling B.
 ::testing::AssertionResult BuildOrderSensitiveField(Field& field, std::vector<SharpCell>& sharp) {
     std::mt19937 random(2718);
     std::uniform_real_distribution<float> low(0.2f, 0.25f);
