@@ -111,6 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
         PollCase{"PressAndReleaseInOnePoll",
                  {{Down(SDL_BUTTON_LEFT, 1, 2), Up(SDL_BUTTON_LEFT, 3, 4)}},
                  {0, 1, 1, 1, 2, false}},
+        PollCase{"ReleasedResetsAtTheNextPoll",
+                 {{Down(SDL_BUTTON_LEFT, 1, 2), Up(SDL_BUTTON_LEFT, 3, 4)}, {}},
+                 {0, 0, 0, 1, 2, false}},
+        // A release whose press came before the program started, or went to
+        // another window, must not turn a button on.
+        PollCase{"ReleaseWithoutAPressHoldsNothing",
+                 {{Up(SDL_BUTTON_LEFT, 1, 2), Up(SDL_BUTTON_RIGHT, 3, 4)}},
+                 {0, 0, 3, 0, 0, false}},
         PollCase{"ReleaseDoesNotMoveThePointer",
                  {{Down(SDL_BUTTON_RIGHT, 1, 2)}, {Up(SDL_BUTTON_RIGHT, 8, 9)}},
                  {0, 0, 2, 1, 2, false}},

@@ -74,4 +74,19 @@ TEST(Isa, BestIsTheWidestPathTheCpuOffers) {
     EXPECT_EQ(sim::Name(sim::BestIsa()), std::string(sim::Name(widest)));
 }
 
+// The test command's path lines and the benchmark credit each path by its
+// name: names swapped between paths would credit one path with another's runs.
+TEST(Isa, NamesEachPathAsItIs) {
+    const struct {
+        sim::Isa isa;
+        const char* name;
+    } kNames[] = {
+        {sim::Isa::kPortable, "portable"},
+        {sim::Isa::kAvx2, "avx2"},
+        {sim::Isa::kAvx512, "avx512"},
+        {sim::Isa::kAvx512Logic, "avx512_logic"},
+    };
+    for (const auto& c : kNames) EXPECT_STREQ(sim::Name(c.isa), c.name);
+}
+
 }  // namespace

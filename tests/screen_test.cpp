@@ -89,6 +89,21 @@ TEST_F(ScreenTest, PresentWithoutBufferShowsWhatTheRendererHolds) {
     EXPECT_EQ(RendererPixel(4, 2), 0xFF010203u);
 }
 
+// The buffer Close frees must not stay in the canvas: opened again, the
+// canvas has no buffer, so Clear and Present go to the renderer instead of
+// into freed memory.
+TEST_F(ScreenTest, CloseLeavesNoPixelBufferBehind) {
+    canvas.CreateBuffer();
+    canvas.Close();
+    const bool forgotten = canvas.pixels == nullptr;
+    canvas.pixels = nullptr;  // else the fixture's Close would free it again
+    ASSERT_TRUE(forgotten) << "Close left the freed pixel buffer in the canvas";
+    canvas.Open("screen test", kWidth, kHeight);
+    canvas.Clear(CColor(10, 20, 30, 255));
+    canvas.Present();
+    EXPECT_EQ(RendererPixel(kWidth - 1, kHeight - 1), 0xFF0A141Eu);
+}
+
 // Clear without a buffer is the one road to these two checked calls.
 struct ClearFault {
     const char* function;

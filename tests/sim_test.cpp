@@ -133,8 +133,9 @@ TEST(Step, SeedIsTheTenByTenBlockInTheMiddle) {
     for (int y = 0; y < kGridSize; ++y) {
         for (int x = 0; x < kGridSize; ++x) {
             const bool inside = y >= 195 && y <= 204 && x >= 195 && x <= 204;
-            ASSERT_EQ(current[kA][y][x], 1.0f);
-            ASSERT_EQ(current[kB][y][x], inside ? 1.0f : 0.0f) << x << "," << y;
+            // Bits, not ==, which takes -0.0 for +0.0.
+            ASSERT_EQ(Bits(current[kA][y][x]), Bits(1.0f)) << x << "," << y;
+            ASSERT_EQ(Bits(current[kB][y][x]), Bits(inside ? 1.0f : 0.0f)) << x << "," << y;
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -155,6 +157,126 @@ void ReferenceNext(const Field& from, Field& result) {
     std::memcpy(result, sim::next, sizeof(Field));
 }
 
+// A's update in the model's order and with the feed's term moved before the
+// reaction, each rounded to float as the step stores it.
+struct UpdateOfA {
+    float modelOrder;
+    float feedFirst;
+};
+
+UpdateOfA NewA(float aValue, float bValue, double lap) {
+    const double a = aValue;
+    const double b = bValue;
+    const double r = a * b * b;
+    return {static_cast<float>(a + sim::diffusionA * lap - r + sim::feed * (1.0 - a)),
+            static_cast<float>(a + sim::diffusionA * lap + sim::feed * (1.0 - a) - r)};
+}
+
+// The floats either side of the B whose reaction takes away exactly the rest
+// of A's update, a + diffusionA * lap + feed * (1 - a).
+std::array<float, 2> BesideTheCancellingB(float a, double lap) {
+    const double cancelling = std::sqrt((a + sim::diffusionA * lap + sim::feed * (1.0 - a)) / a);
+    float below = static_cast<float>(cancelling);
+    if (below > cancelling) below = std::nextafter(below, 0.0f);
+    return {below, std::nextafter(below, std::numeric_limits<float>::infinity())};
+}
+
+// A cell at which the two orders of A's update give different floats, and the
+// new A of the model's order there.
+struct SharpCell {
+    int x, y;
+    float newA;
+};
+
+// A field on which the order of A's update shows, at a quarter of its cells.
+//
+// Write s = a + diffusionA * lap, f = feed * (1 - a), r = a * b * b. Where the
+// reaction all but cancels the rest, r is within a factor of two of s, and
+// s - r of -f, so s - r and then + f are exact and the new A is the exact
+// residual s + f - r; with the feed's term moved first, s + f is rounded. A new
+// A that small keeps most of the double's bits as a float, so that rounding
+// shows where the residual is below about 2^-30 and s + f is not a double.
+// Both are rare, and on random fields rounding to float hides the order:
+// - f (feed's 24 bits, the last one zero, times 1 - a) ends at 2^-53 or above
+//   for a >= 1/8, and so does each product of lap but a corner's (0.05, last
+//   bit 2^-28) with a value below 1/4. So below 1, an s + f that is not a
+//   double needs s in [1/4, 1/2), with a bit at 2^-54 from an odd number of
+//   such corners, and s + f at 1/2 or above.
+// - Each float step of B moves the residual by some 2^-23.
+// Here A is a checkerboard: 0.2 to 0.25 where x + y is even, 0.53 to 0.555
+// elsewhere, which puts s of every cell whose x + y is even in [0.46, 0.5)
+// and s + f above 0.5. The sharp cells are those with x and y both even: no
+// two touch, so each can choose its A without moving another's s. Their
+// corners (x and y odd) end in an odd last bit only at x, y = 1 mod 4, one
+// corner of each sharp cell. Each sharp cell then draws its A until one of
+// the floats beside its cancelling B gives the two orders different floats,
+// and takes that B. Every other cell's B is the float just below its
+// cancelling B.
+::testing::AssertionResult BuildOrderSensitiveField(Field& field, std::vector<SharpCell>& sharp) {
+    std::mt19937 random(2718);
+    std::uniform_real_distribution<float> low(0.2f, 0.25f);
+    std::uniform_real_distribution<float> high(0.53f, 0.555f);
+    // Laplacian reads current: the field is built there.
+    Field& a = sim::current;
+    for (int y = 0; y < kGridSize; ++y) {
+        for (int x = 0; x < kGridSize; ++x) {
+            if ((x + y) % 2 != 0) {
+                a[sim::kA][y][x] = high(random);
+                continue;
+            }
+            float value = low(random);
+            if (x % 2 != 0) {
+                const std::uint32_t odd = x % 4 == 1 && y % 4 == 1;
+                value = FromBits((Bits(value) & ~1u) | odd);
+            }
+            a[sim::kA][y][x] = value;
+        }
+    }
+    sharp.clear();
+    for (int y = 0; y < kGridSize; y += 2) {
+        for (int x = 0; x < kGridSize; x += 2) {
+            bool found = false;
+            for (int draw = 0; draw < 10000 && !found; ++draw) {
+                a[sim::kA][y][x] = low(random);
+                const double lap = reference::Laplacian(sim::kA, x, y);
+                for (const float b : BesideTheCancellingB(a[sim::kA][y][x], lap)) {
+                    const UpdateOfA update = NewA(a[sim::kA][y][x], b, lap);
+                    if (Bits(update.modelOrder) == Bits(update.feedFirst)) continue;
+                    a[sim::kB][y][x] = b;
+                    sharp.push_back({x, y, update.modelOrder});
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) {
+                return ::testing::AssertionFailure()
+                       << "no A at row " << y << " column " << x << " shows the order";
+            }
+        }
+    }
+    for (int y = 0; y < kGridSize; ++y) {
+        for (int x = 0; x < kGridSize; ++x) {
+            if (x % 2 == 0 && y % 2 == 0) continue;
+            a[sim::kB][y][x] =
+                BesideTheCancellingB(a[sim::kA][y][x], reference::Laplacian(sim::kA, x, y))[0];
+        }
+    }
+    std::memcpy(field, a, sizeof(Field));
+    return ::testing::AssertionSuccess();
+}
+
+// `from` moved by dx columns and dy rows, wrapping round: every cell keeps
+// its neighbours.
+void Moved(const Field& from, Field& to, int dx, int dy) {
+    for (int s = 0; s < 2; ++s) {
+        for (int y = 0; y < kGridSize; ++y) {
+            for (int x = 0; x < kGridSize; ++x) {
+                to[s][(y + dy) % kGridSize][(x + dx) % kGridSize] = from[s][y][x];
+            }
+        }
+    }
+}
+
 // One instruction-set path of the step, given as the parameter.
 class StepPathTest : public ::testing::TestWithParam<sim::Isa> {
 protected:
@@ -235,6 +357,30 @@ TEST_P(StepPathTest, MatchesTheOracleStepByStepFromTheInitialState) {
         ASSERT_TRUE(SameBits(sim::next, expected, NaNs::kExactBits)) << "step " << step;
         ASSERT_EQ(std::memcmp(sim::current, sim::next, sizeof(Field)), 0) << "step " << step;
         std::memcpy(input, expected, sizeof(Field));
+    }
+}
+
+// On random fields the order of the terms of A's update hides in rounding;
+// here it shows at every sharp cell, on both placements of the field, so that
+// the sharp cells fall on every lane of every path.
+TEST_P(StepPathTest, KeepsTheOrderOfAsUpdateWhereRoundingCannotHideIt) {
+    static Field built;
+    std::vector<SharpCell> sharp;
+    ASSERT_TRUE(BuildOrderSensitiveField(built, sharp));
+    for (const int shift : {0, 1}) {
+        SCOPED_TRACE(shift == 0 ? "as built" : "moved one cell diagonally");
+        Moved(built, input, shift, shift);
+        ReferenceNext(input, expected);
+        PathStep(input);
+        EXPECT_TRUE(SameBits(sim::next, expected, NaNs::kExactBits));
+        for (const SharpCell& cell : sharp) {
+            const int x = (cell.x + shift) % kGridSize;
+            const int y = (cell.y + shift) % kGridSize;
+            const float got = sim::next[sim::kA][y][x];
+            ASSERT_EQ(Bits(got), Bits(cell.newA))
+                << "row " << y << " column " << x << ": got " << Hex(got) << ", want "
+                << Hex(cell.newA) << ", A's update in the model's order";
+        }
     }
 }
 
