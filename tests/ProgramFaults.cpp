@@ -25,12 +25,19 @@ const char* const kInjectedError = "injected by the fault test";
 const char* const kFaultReport = "fault-report.txt";
 
 Process::Environment WithFault(Process::Environment environment, const ProgramFault& fault) {
+#ifdef RD_SDL_STAND_IN
+    // The Windows program. LD_PRELOAD would reach Wine's own loader, never the
+    // program's SDL2.dll: the launcher (tests/wine_session.sh) runs a copy of
+    // the program's folder with the injector's SDL2.dll in it instead.
+    environment["RD_SDL_STAND_IN"] = RD_SDL_STAND_IN;
+#else
     environment["LD_PRELOAD"] = RD_FAULT_INJECTOR_PATH;
     // AddressSanitizer refuses to start unless its runtime comes first in the
     // library list, and the preloaded injector comes before it.
     const char* asan = std::getenv("ASAN_OPTIONS");
     environment["ASAN_OPTIONS"] =
         std::string(asan && *asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0";
+#endif
     environment[fault::kFunction] = fault.function;
     environment[fault::kCall] = std::to_string(fault.call);
     environment[fault::kError] = kInjectedError;
@@ -71,8 +78,12 @@ void ExpectFailureLine(Process& program, const ProgramFault& fault) {
     // Not a time limit on the program: only a bound on waiting for a hang.
     ASSERT_TRUE(program.WaitForExit(120s)) << "still running: the failure did not end it";
     EXPECT_EQ(program.ExitStatus(), 1);
-    EXPECT_EQ(program.Output(),
-              "Error in " + std::string(fault.method) + " : " + kInjectedError + "\n");
+    std::string output = program.Output();
+#ifdef RD_SDL_STAND_IN
+    // The Windows program's text mode ends the line in CR LF.
+    if (output.ends_with("\r\n")) output.erase(output.size() - 2, 1);
+#endif
+    EXPECT_EQ(output, "Error in " + std::string(fault.method) + " : " + kInjectedError + "\n");
     EXPECT_EQ(program.Errors(), "");
     const std::string failed = "failed " + std::string(fault.function) + " call " +
                                std::to_string(fault.call) + " ";
