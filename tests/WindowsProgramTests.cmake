@@ -43,6 +43,14 @@ rd_add_test(e2e_x11_test SOURCES e2e_x11_test.cpp
             FILTER "X11Window.*:*WineDisplayScale.*${x11_faults}-X11Window.TerminateSignal*"
             LABELS wine)
 target_compile_definitions(e2e_x11_test PRIVATE RD_WINE_DISPLAY_SCALE)
+# The window's fault cases on SDL's software renderer: a Wine 8.0 process
+# that ends with a Direct3D renderer alive, as a failure leaves it, now and
+# then crashes in Wine's ntdll as it exits (llvmpipe's threads still run
+# under wined3d). The program's path to the failure is the same on any
+# renderer; the window tests above keep Direct3D.
+if(RD_TEST_SDL_STAND_IN)
+  target_compile_definitions(e2e_x11_test PRIVATE RD_FAULT_RENDER_DRIVER="software")
+endif()
 rd_cxx_strings(window_manager ${RD_TEST_WINDOW_MANAGER})
 # The window's icon is the .exe's, as Wine renders it, not the compiled-in one.
 target_compile_definitions(e2e_x11_test PRIVATE "RD_WINDOW_MANAGER=${window_manager}"
