@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 using namespace std::chrono_literals;
 
@@ -47,6 +48,24 @@ Process::Environment WithFault(Process::Environment environment, const ProgramFa
 
 namespace {
 
+// Standard error as the program left it. Under Wine the session's own
+// processes (wineboot, services and the rest, started with the program) write
+// to the same descriptor, and one still starting as the session ends after an
+// early failure now and then reports "wine client error:<thread>: ..." there.
+std::string ProgramErrors(const Process& program) {
+    const std::string errors = program.Errors();
+#ifdef RD_SDL_STAND_IN
+    std::istringstream lines(errors);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("wine client error:")) kept += line + "\n";
+    }
+    return kept;
+#else
+    return errors;
+#endif
+}
+
 std::vector<std::string> ReportLines(const Process& program) {
     std::ifstream in(program.Directory() / kFaultReport);
     std::vector<std::string> lines;
@@ -84,7 +103,7 @@ void ExpectFailureLine(Process& program, const ProgramFault& fault) {
     if (output.ends_with("\r\n")) output.erase(output.size() - 2, 1);
 #endif
     EXPECT_EQ(output, "Error in " + std::string(fault.method) + " : " + kInjectedError + "\n");
-    EXPECT_EQ(program.Errors(), "");
+    EXPECT_EQ(ProgramErrors(program), "");
     const std::string failed = "failed " + std::string(fault.function) + " call " +
                                std::to_string(fault.call) + " ";
     EXPECT_TRUE(FailureReport(program).starts_with(failed))
