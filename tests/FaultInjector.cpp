@@ -1,14 +1,23 @@
 // The SDL fault injector (see FaultInjector.h). Each stand-in forwards to the
-// real function, found behind this library with dlsym(RTLD_NEXT), unless it
-// is the call chosen to fail.
+// real function unless it is the call chosen to fail. On Linux the real one is
+// the one behind this library, found with dlsym(RTLD_NEXT). On Windows this
+// library is a SDL2.dll of its own that forwards every other export to the
+// real DLL under another name (RD_REAL_SDL_DLL), where GetProcAddress finds
+// the real ones of these. SDL's own functions used here are looked up the
+// same way: on Windows a plain call would import them from SDL2.dll, itself.
 #include "FaultInjector.h"
 
 #include <SDL.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#endif
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -16,15 +25,29 @@
 
 namespace {
 
-template <typename Function>
-Function* Real(const char* name) {
-    void* symbol = dlsym(RTLD_NEXT, name);
-    if (!symbol) {
-        std::fprintf(stderr, "fault injector: no %s behind it\n", name);
-        std::abort();
-    }
-    return reinterpret_cast<Function*>(symbol);
+#ifdef _WIN32
+
+void* Lookup(const char* name) {
+    static const HMODULE real = LoadLibraryA(RD_REAL_SDL_DLL);
+    return real ? reinterpret_cast<void*>(GetProcAddress(real, name)) : nullptr;
 }
+
+// What GetFileType says of the standard handle: Windows has no descriptor
+// kinds to match Linux's beyond these.
+const char* DescriptorKind(int fd) {
+    const DWORD standard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    const HANDLE handle = GetStdHandle(standard[fd]);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return "closed";
+    switch (GetFileType(handle)) {
+        case FILE_TYPE_DISK: return "file";
+        case FILE_TYPE_PIPE: return "pipe";
+        default: return "other";
+    }
+}
+
+#else
+
+void* Lookup(const char* name) { return dlsym(RTLD_NEXT, name); }
 
 const char* DescriptorKind(int fd) {
     struct stat status;
@@ -39,11 +62,24 @@ const char* DescriptorKind(int fd) {
     return "other";
 }
 
+#endif
+
+template <typename Function>
+Function* Real(const char* name) {
+    void* symbol = Lookup(name);
+    if (!symbol) {
+        std::fprintf(stderr, "fault injector: no real %s\n", name);
+        std::abort();
+    }
+    return reinterpret_cast<Function*>(symbol);
+}
+
 void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Report(const char* format, ...) {
     const char* path = std::getenv(fault::kReport);
     if (!path) return;
-    std::FILE* file = std::fopen(path, "a");
+    // Binary: in text mode Windows would end the lines in CR LF.
+    std::FILE* file = std::fopen(path, "ab");
     if (!file) return;
     va_list arguments;
     va_start(arguments, format);
@@ -68,8 +104,9 @@ bool FailsNow(const char* function) {
     const char* kinds[] = {DescriptorKind(0), DescriptorKind(1), DescriptorKind(2)};
     Report("failed %s call %ld fd0=%s fd1=%s fd2=%s", function, calls, kinds[0], kinds[1],
            kinds[2]);
+    static const auto setError = Real<decltype(SDL_SetError)>("SDL_SetError");
     const char* error = std::getenv(fault::kError);
-    SDL_SetError("%s", error ? error : "injected failure");
+    setError("%s", error ? error : "injected failure");
     return true;
 }
 
@@ -89,10 +126,11 @@ SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint
 
 SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
     static const auto real = Real<decltype(SDL_CreateRenderer)>("SDL_CreateRenderer");
+    static const auto getHint = Real<decltype(SDL_GetHint)>("SDL_GetHint");
+    static const auto getHintBoolean = Real<decltype(SDL_GetHintBoolean)>("SDL_GetHintBoolean");
     // SDL itself turns vsync on when the hint is set and true, whatever the flags say.
-    const char* hint = SDL_GetHint(SDL_HINT_RENDER_VSYNC);
-    const bool hintAsksForVsync =
-        hint && *hint && SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE);
+    const char* hint = getHint(SDL_HINT_RENDER_VSYNC);
+    const bool hintAsksForVsync = hint && *hint && getHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE);
     Report("renderer vsync-flag=%d vsync-hint=%d", (flags & SDL_RENDERER_PRESENTVSYNC) ? 1 : 0,
            hintAsksForVsync ? 1 : 0);
     return FailsNow("SDL_CreateRenderer") ? nullptr : real(window, index, flags);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 using namespace std::chrono_literals;
 
@@ -25,12 +26,19 @@ const char* const kInjectedError = "injected by the fault test";
 const char* const kFaultReport = "fault-report.txt";
 
 Process::Environment WithFault(Process::Environment environment, const ProgramFault& fault) {
+#ifdef RD_SDL_STAND_IN
+    // The Windows program. LD_PRELOAD would reach Wine's own loader, never the
+    // program's SDL2.dll: the launcher (tests/wine_session.sh) runs a copy of
+    // the program's folder with the injector's SDL2.dll in it instead.
+    environment["RD_SDL_STAND_IN"] = RD_SDL_STAND_IN;
+#else
     environment["LD_PRELOAD"] = RD_FAULT_INJECTOR_PATH;
     // AddressSanitizer refuses to start unless its runtime comes first in the
     // library list, and the preloaded injector comes before it.
     const char* asan = std::getenv("ASAN_OPTIONS");
     environment["ASAN_OPTIONS"] =
         std::string(asan && *asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0";
+#endif
     environment[fault::kFunction] = fault.function;
     environment[fault::kCall] = std::to_string(fault.call);
     environment[fault::kError] = kInjectedError;
@@ -39,6 +47,24 @@ Process::Environment WithFault(Process::Environment environment, const ProgramFa
 }
 
 namespace {
+
+// Standard error as the program left it. Under Wine the session's own
+// processes (wineboot, services and the rest, started with the program) write
+// to the same descriptor, and one still starting as the session ends after an
+// early failure now and then reports "wine client error:<thread>: ..." there.
+std::string ProgramErrors(const Process& program) {
+    const std::string errors = program.Errors();
+#ifdef RD_SDL_STAND_IN
+    std::istringstream lines(errors);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("wine client error:")) kept += line + "\n";
+    }
+    return kept;
+#else
+    return errors;
+#endif
+}
 
 std::vector<std::string> ReportLines(const Process& program) {
     std::ifstream in(program.Directory() / kFaultReport);
@@ -71,9 +97,13 @@ void ExpectFailureLine(Process& program, const ProgramFault& fault) {
     // Not a time limit on the program: only a bound on waiting for a hang.
     ASSERT_TRUE(program.WaitForExit(120s)) << "still running: the failure did not end it";
     EXPECT_EQ(program.ExitStatus(), 1);
-    EXPECT_EQ(program.Output(),
-              "Error in " + std::string(fault.method) + " : " + kInjectedError + "\n");
-    EXPECT_EQ(program.Errors(), "");
+    std::string output = program.Output();
+#ifdef RD_SDL_STAND_IN
+    // The Windows program's text mode ends the line in CR LF.
+    if (output.ends_with("\r\n")) output.erase(output.size() - 2, 1);
+#endif
+    EXPECT_EQ(output, "Error in " + std::string(fault.method) + " : " + kInjectedError + "\n");
+    EXPECT_EQ(ProgramErrors(program), "");
     const std::string failed = "failed " + std::string(fault.function) + " call " +
                                std::to_string(fault.call) + " ";
     EXPECT_TRUE(FailureReport(program).starts_with(failed))

@@ -395,7 +395,13 @@ INSTANTIATE_TEST_SUITE_P(Wine, WineDisplayScale, ::testing::ValuesIn(kDisplaySca
 class X11Run : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start"; }
-    Process::Environment Environment() const { return {{"DISPLAY", server.Name()}}; }
+    Process::Environment Environment() const {
+        Process::Environment environment{{"DISPLAY", server.Name()}};
+#ifdef RD_FAULT_RENDER_DRIVER
+        environment["SDL_RENDER_DRIVER"] = RD_FAULT_RENDER_DRIVER;
+#endif
+        return environment;
+    }
 
     VirtualDisplay server;
 };

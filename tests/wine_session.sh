@@ -31,6 +31,16 @@ if [ -n "${RD_WINE_LOG_PIXELS:-}" ]; then
     unset RD_WINE_LOG_PIXELS
 fi
 WINEPREFIX=$prefix
+# A fault test names the folder of the fault injector's SDL2.dll and the real
+# one renamed (RD_SDL_STAND_IN): the program runs from a copy of its folder
+# with those in it, as Windows loads SDL2.dll from the program's folder first.
+if [ -n "${RD_SDL_STAND_IN:-}" ]; then
+    cp -R "$(dirname "$1")" "$PWD/program"
+    cp "$RD_SDL_STAND_IN"/*.dll "$PWD/program/"
+    program=$PWD/program/$(basename "$1")
+    shift
+    set -- "$program" "$@"
+fi
 # Where Debian's Wine makes the session's socket directory: in the scratch
 # directory, it goes with it.
 TMPDIR=$PWD

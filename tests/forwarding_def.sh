@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# forwarding_def.sh <objdump> <dll> <renamed-dll> <output.def> <objects...>
+# Writes the module-definition file of a DLL that stands in for <dll>: it
+# exports the functions of <dll> that the objects define as its own, and
+# forwards each of the others to the same name in <renamed-dll>, a copy of
+# <dll> under that name. Made from <dll>'s export list at build time, so that
+# it follows whatever SDL the build has.
+set -euo pipefail
+objdump=$1 dll=$2 renamed=${3%.dll} output=$4
+shift 4
+fail() { echo "forwarding_def.sh: $*" >&2; exit 1; }
+
+# objdump -p lists the names under "[Ordinal/Name Pointer] Table", one
+# "[<index>] <name>" a line, until a blank line.
+exports=$("$objdump" -p "$dll" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^\t\[ *[0-9]*\] //p')
+[ -n "$exports" ] || fail "no exports found in $dll"
+# Functions (type 20) with external linkage (class 2) that a section of the
+# objects holds: section 0 would be a reference.
+defined=$("$objdump" -t "$@" | awk '/\(ty +20\)\(scl +2\)/ && !/\(sec +0\)/ { print $NF }')
+own=$(grep -Fxf <(printf '%s\n' "$defined") <<<"$exports") ||
+    fail "the objects define none of the exports of $dll"
+
+{
+  echo "LIBRARY \"$(basename "$dll")\""
+  echo "EXPORTS"
+  awk -v renamed="$renamed" 'NR == FNR { own[$0]; next }
+      { print "  " $0 ($0 in own ? "" : " = " renamed "." $0) }' <(printf '%s\n' "$own") - <<<"$exports"
+} >"$output.tmp"
+mv "$output.tmp" "$output"
