@@ -25,10 +25,12 @@ build_windows_sdl "$windows/sdl"
 # race to create it, and Wine would offer to install Mono and Gecko, which
 # Debian does not package, in a dialog nobody can close. The tests and the
 # discovery of the unit tests at build time find it through the presets.
+# winemenubuilder off, as in the presets: it would write desktop entries and
+# menus into the home directory of whoever runs the tests.
 export WINEPREFIX=$windows/wine WINEDEBUG=-all
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
     rm -rf "$WINEPREFIX"
-    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
+    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wineboot --init >/dev/null 2>&1
     wineserver --wait
     [ -e "$WINEPREFIX/system.reg" ] || { echo "wineboot made no Wine prefix in $WINEPREFIX" >&2; exit 1; }
 fi
