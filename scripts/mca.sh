@@ -104,8 +104,13 @@ cycles() {
              /^Total Cycles:/ { print region, $3 / iterations }'
 }
 
-# The vectors one iteration of a step loop covers: the path's kUnroll.
-unroll() { sed -n 's/^constexpr int kUnroll = \([0-9]*\);.*/\1/p' "$1"; }
+# The vectors one iteration of a step loop covers: the path's kUnroll, in its
+# translation unit or in the shape file it includes (sim/Step<Path>Shape.inc).
+unroll() {
+    local files=("sim/Step$1.cpp")
+    [ ! -f "sim/Step$1Shape.inc" ] || files+=("sim/Step$1Shape.inc")
+    sed -n 's/^constexpr int kUnroll = \([0-9]*\);.*/\1/p' "${files[@]}"
+}
 
 # count FILE REGION PATTERN: the instructions in REGION that match PATTERN.
 count() {
@@ -141,7 +146,7 @@ for path in avx2 avx512; do
     mark "$out/draw-$path.s" "_ZN${namespace}9DrawField[A-Za-z0-9_]*" draw
     mark "$out/floor-$path.s" "_ZN[0-9]+floor_${path}17RunStepArithmeticEv" step_floor
     mark "$out/floor-$path.s" "_ZN[0-9]+floor_${path}17RunDrawArithmeticEv" draw_floor
-    stepVectors=$(unroll "sim/Step$Path.cpp")
+    stepVectors=$(unroll "$Path")
     # The draw's loop makes two vectors of pixels (see Joined), with one store.
     drawVectors=2
     # Each vector of the step narrows three times (kStepArithmetic); each
