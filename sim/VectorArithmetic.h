@@ -4,9 +4,10 @@ namespace sim {
 
 // The arithmetic that `vectors` vectors of a hot loop do (one vector: kLanes
 // cells of both chemicals), one operation of each kind counted per vector
-// instruction it takes. Loads, stores and shuffles are left out, so a CPU's time for a mix
-// with every operation independent is a lower bound for the loop, not a
-// prediction (the benchmark times it with no memory and no dependences).
+// instruction it takes. Loads, stores and shuffles are left out, so a CPU's
+// time for a mix with every operation independent is a lower bound for the
+// loop, not a prediction (the benchmark times it with no memory and no
+// dependences).
 struct VectorArithmetic {
     int vectors = 1;          // the vectors of cells that the counts cover
     int additions = 0;        // double additions and subtractions
