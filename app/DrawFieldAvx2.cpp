@@ -10,6 +10,9 @@ constexpr int kLanes = 4;
 typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
 typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 typedef int Ints __attribute__((vector_size(sizeof(int) * kLanes)));
+// AVX2 compares only signed lanes, equal or greater: an unsigned comparison
+// would take more instructions than the shifts.
+constexpr bool kUnsignedCompares = false;
 inline Doubles ToDoubles(Floats v) { return _mm256_cvtps_pd(v); }
 inline Ints Truncate(Doubles v) { return (Ints)_mm256_cvttpd_epi32(v); }
 

@@ -8,20 +8,32 @@
 // include, must hold no inline function (see sim/StepKernel.h): they write
 // the canvas' pixels as raw ARGB8888 words and know nothing of CColor.
 
-// What DrawFieldKernel.inc computes per vector of kLanes cells, counted from
-// its source; a change to the kernel's arithmetic changes these in the same
-// commit. The integer operations work on two vectors' truncations at once,
-// so each counts half per vector.
+// What DrawFieldKernel.inc computes per two vectors of kLanes cells, whose
+// truncations its integer operations work on joined, counted from its source;
+// a change to the kernel's arithmetic changes these in the same commit. One
+// set for each form of its test of 16 bits (kUnsignedCompares).
 inline constexpr sim::VectorArithmetic kDrawArithmetic{
-    // Channels of each chemical: widened, times 255.0, truncated.
-    .multiplications = 2,
-    .widenings = 2,
-    .truncations = 2,
-    // Channels: << 16 and >> 16 of each chemical, on joined vectors.
-    .shifts = 2 * 2 / 2,
-    // Channels: the byte's mask, ==, & of each chemical; red | blue | opaque;
-    // on joined vectors.
-    .logic = (2 * 3 + 2) / 2,
+    .vectors = 2,
+    // Channels of each chemical, for each vector: widened, times 255.0,
+    // truncated.
+    .multiplications = 2 * 2,
+    .widenings = 2 * 2,
+    .truncations = 2 * 2,
+    // Channels: << 16 and >> 16 of each chemical.
+    .shifts = 2 * 2,
+    // Channels: ==, the byte's mask, & of each chemical; red | blue | opaque.
+    .logic = 2 * 3 + 2,
+};
+inline constexpr sim::VectorArithmetic kDrawArithmeticUnsignedCompares{
+    .vectors = 2,
+    .multiplications = 2 * 2,
+    .widenings = 2 * 2,
+    .truncations = 2 * 2,
+    // Channels: red's << 16.
+    .shifts = 1,
+    // Channels: + 0x8000, <, the byte's mask, & of each chemical;
+    // red | blue | opaque.
+    .logic = 2 * 4 + 2,
 };
 
 // Colours every cell of `field` into `pixels`, `width` pixels a row: red from

@@ -18,6 +18,7 @@ typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 #define RD_WIDE "ymm"
 #define RD_HALF "xmm"
 #define RD_HALF_OF "x"
+constexpr const sim::VectorArithmetic& kDrawMix = kDrawArithmetic;
 
 #include "ArithmeticFloorKernel.inc"
 

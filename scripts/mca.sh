@@ -104,8 +104,13 @@ cycles() {
              /^Total Cycles:/ { print region, $3 / iterations }'
 }
 
-# The vectors one iteration of a step loop covers: the path's kUnroll.
-unroll() { sed -n 's/^constexpr int kUnroll = \([0-9]*\);.*/\1/p' "$1"; }
+# The vectors one iteration of a step loop covers: the path's kUnroll, in its
+# translation unit or in the shape file it includes (sim/Step<Path>Shape.inc).
+unroll() {
+    local files=("sim/Step$1.cpp")
+    [ ! -f "sim/Step$1Shape.inc" ] || files+=("sim/Step$1Shape.inc")
+    sed -n 's/^constexpr int kUnroll = \([0-9]*\);.*/\1/p' "${files[@]}"
+}
 
 # count FILE REGION PATTERN: the instructions in REGION that match PATTERN.
 count() {
@@ -141,8 +146,9 @@ for path in avx2 avx512; do
     mark "$out/draw-$path.s" "_ZN${namespace}9DrawField[A-Za-z0-9_]*" draw
     mark "$out/floor-$path.s" "_ZN[0-9]+floor_${path}17RunStepArithmeticEv" step_floor
     mark "$out/floor-$path.s" "_ZN[0-9]+floor_${path}17RunDrawArithmeticEv" draw_floor
-    stepVectors=$(unroll "sim/Step$Path.cpp")
-    # The draw's loop makes two vectors of pixels (see Joined), with one store.
+    stepVectors=$(unroll "$Path")
+    # The draw's loop makes two vectors of pixels (see Joined), with one store;
+    # its floor's loop is the mix of two vectors too (kDrawArithmetic).
     drawVectors=2
     # Each vector of the step narrows three times (kStepArithmetic); each
     # vector of a floor adds 23 times.
@@ -159,9 +165,9 @@ for path in avx2 avx512; do
         } | awk -v path="$path" -v cpu="$label" -v sv="$stepVectors" -v dv="$drawVectors" '
             { c[$1] = $2 }
             END {
-                s = c["step"] / sv; d = c["draw"] / dv
+                s = c["step"] / sv; d = c["draw"] / dv; df = c["draw_floor"] / dv
                 printf "%-7s %-24s step %6.2f floor %6.2f ratio %5.3f   draw %5.2f floor %5.2f ratio %5.3f\n",
-                    path, cpu, s, c["step_floor"], s / c["step_floor"], d, c["draw_floor"], d / c["draw_floor"]
+                    path, cpu, s, c["step_floor"], s / c["step_floor"], d, df, d / df
             }'
     done
 done
