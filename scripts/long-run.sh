@@ -3,7 +3,8 @@
 # Runs the program headless for FRAMES frames (default 30000), stops it with
 # SIGTERM and checks that it exited 0 and that its last frame still shows a
 # finite field. Without PROGRAM it installs what is missing and builds the
-# Release program first (scripts/lib/build.sh). HEADLESS_TIMEOUT (seconds, default 1800) bounds the run.
+# Release program first (scripts/lib/build.sh). HEADLESS_TIMEOUT (seconds,
+# default 1800) bounds the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/counts.sh

@@ -12,16 +12,18 @@
 # the memory behind them. znver5 is Zen 4's model in LLVM 19 (its output is
 # identical); it is shown so, and says nothing of Zen 5.
 #
-# Usage: scripts/mca.sh [build directory, default build/mca]. CXX picks the
-# compiler as for any CMake build. The marked .s files stay in the build
-# directory's mca/ folder.
+# Usage: scripts/mca.sh [preset], a configure preset of CMakePresets.json:
+# release (GCC, the default) or clang. Its tree, build/presets/<preset>, the
+# one the test command builds, is configured to record its compile commands;
+# nothing is built. The marked .s files stay in that tree's mca/ folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${MCA_PACKAGES[@]}"
 
-build=${1:-build/mca}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+preset=${1:-release}
+build=build/presets/$preset
+cmake --preset "$preset" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 mkdir -p "$build/mca"
 out=$(cd "$build/mca" && pwd)
 
