@@ -26,7 +26,7 @@ install_packages "${BUILD_PACKAGES[@]}" "${PICTURE_PACKAGES[@]}"
 window_icon_size=48
 mapfile -t sizes <packaging/icons/sizes
 for size in "${sizes[@]}"; do
-    [[ $size =~ ^[1-9][0-9]*$ ]] || { echo "packaging/icons/sizes: '$size' is no size" >&2; exit 1; }
+    check_count "a size in packaging/icons/sizes" "$size"
 done
 [[ " ${sizes[*]} " == *" $window_icon_size "* ]] ||
     { echo "packaging/icons/sizes lacks $window_icon_size, the window's icon" >&2; exit 1; }
