@@ -29,8 +29,9 @@ fi
 
 # Other programs' files where this one installs, a hidden one among them,
 # and a directory with nothing in it.
-for file in bin/other share/applications/other.desktop \
-    share/icons/hicolor/48x48/apps/other.png share/man/man1/.keep; do
+others=(bin/other share/applications/other.desktop share/icons/hicolor/48x48/apps/other.png
+    share/man/man1/.keep)
+for file in "${others[@]}"; do
     mkdir -p "$prefix/$(dirname "$file")"
     echo "$file" >"$prefix/$file"
 done
@@ -98,8 +99,7 @@ cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
 after=$(cd "$prefix" && find . | sort)
 [ "$after" = "$before" ] ||
     fail "the uninstall left the prefix changed:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
-for file in bin/other share/applications/other.desktop \
-    share/icons/hicolor/48x48/apps/other.png share/man/man1/.keep; do
+for file in "${others[@]}"; do
     [ "$(cat "$prefix/$file")" = "$file" ] || fail "the uninstall changed $file"
 done
 # Once more is harmless, and finds nothing left to remove.
