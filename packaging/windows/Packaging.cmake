@@ -16,9 +16,10 @@ set(documents ${CMAKE_CURRENT_BINARY_DIR}/windows-documents)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt ${documents}/README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${documents}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${sdl_license} ${documents}/SDL2-LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${sdl_dll} ${documents}/LICENSE.txt ${documents}/SDL2-LICENSE.txt
-              ${documents}/README.txt
-        DESTINATION .)
+# Beside the program (app/ installs it); the installer below lists them too.
+set(beside_program ${sdl_dll} ${documents}/README.txt ${documents}/LICENSE.txt
+                   ${documents}/SDL2-LICENSE.txt)
+install(FILES ${beside_program} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME reaction-diffusion)
@@ -54,7 +55,9 @@ set(CPACK_NSIS_DEFINES "  Target amd64-unicode
 # The files one by one, in this order: CPack's own "File /r" takes them
 # in the order the file system lists them, which two trees need not share.
 set(CPACK_NSIS_FULL_INSTALL)
-foreach(file IN ITEMS reaction-diffusion.exe SDL2.dll README.txt LICENSE.txt SDL2-LICENSE.txt)
+set(installed reaction-diffusion.exe ${beside_program})
+foreach(file IN LISTS installed)
+  get_filename_component(file ${file} NAME)
   string(APPEND CPACK_NSIS_FULL_INSTALL "File '\${INST_DIR}\\${file}'\n  ")
 endforeach()
 set(CPACK_RESOURCE_FILE_LICENSE ${documents}/LICENSE.txt)
