@@ -30,10 +30,7 @@ install(CODE [[
     endforeach()
     if(EXISTS "${rd_install_record}")
       file(STRINGS "${rd_install_record}" rd_recorded LIMIT_COUNT 1)
-      # "/usr/local/" and "/usr/local" are one prefix.
-      string(REGEX REPLACE "(.)/+$" "\\1" rd_recorded_dir "${rd_recorded}")
-      string(REGEX REPLACE "(.)/+$" "\\1" rd_prefix_dir "${rd_prefix}")
-      if(NOT rd_recorded_dir STREQUAL rd_prefix_dir)
+      if(NOT rd_recorded STREQUAL rd_prefix)
         message(WARNING "The record of the install from ${rd_build_dir} into "
           "${rd_recorded} is replaced by this one's, into ${rd_prefix}: the uninstall "
           "target now removes this install alone, and the files installed into "

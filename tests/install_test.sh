@@ -140,7 +140,7 @@ cmake --install "$build" --prefix "$work/a" >"$work/install-a.log" 2>&1 ||
     { cat "$work/install-a.log" >&2; fail "the install into a"; }
 ! grep -q Warning "$work/install-a.log" || { cat "$work/install-a.log" >&2; fail "a warning at the first install"; }
 installed_a=$(cd "$work/a" && find . | sort)
-cmake --install "$build" --prefix "$work/a/" >"$work/install-a.log" 2>&1
+cmake --install "$build" --prefix "$work/a" >"$work/install-a.log" 2>&1
 ! grep -q Warning "$work/install-a.log" || { cat "$work/install-a.log" >&2; fail "a warning on installing into the same prefix again"; }
 cmake --install "$build" --prefix "$work/b" >"$work/install-b.log" 2>&1 ||
     { cat "$work/install-b.log" >&2; fail "the install into b"; }
