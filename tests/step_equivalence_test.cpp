@@ -302,22 +302,26 @@ private:
     float diffusionA_ = sim::diffusionA, diffusionB_ = sim::diffusionB;
 };
 
-// Three cells of one chemical whose weighted sum, read by a cell that sees
-// them all, comes out of the Laplacian's order of taps and of no other. The
-// corner weight is a quarter of the edge weight, as floats too, so
-// 0.05 * 1 + 0.2 * 2^60 rounds to 0.2 * 2^60, and a third tap of
-// 0.05 * -2^62 takes all of that away: the sum is 0. Taken the other way
-// round the large taps cancel first and 0.05 is left. Every other tap of
-// such a cell is zero, and so is the cell, whose own value would hide it in
-// its new state. Given for a pattern along a row (x along, y across), turned
-// for one along a column; mirrored along its line, it shows the other order.
+// Three cells of one chemical that a cell reads as three of its taps, one
+// small and two large that cancel each other exactly: in one order the small
+// tap is lost to rounding before the large ones cancel and the sum is 0, in
+// the other they cancel first and the small one is left. In a row of 1, 2^60
+// and -2^62 under the corner, edge and corner weights, 0.05 * 1 + 0.2 * 2^60
+// rounds to 0.2 * 2^60, which 0.05 * -2^62 takes away exactly: the corner
+// weight is a quarter of the edge weight, as floats too. Every other tap of
+// such a cell is zero, and so is the cell, whose own value would hide the
+// difference in its new state. Given for a pattern along a row (x along, y
+// across), turned for one along a column; mirrored along its line, it shows
+// the other order.
 struct TapPattern {
     const char* name;
     struct Cell {
         int along, across;
         float value;
     } cells[3];
-    int watchedAcross[2];  // the cells at along 0 that see the pattern so
+    // Across the line from the middle cell, the cells that read the three
+    // taps in that order.
+    int watchedAcross[2];
 };
 
 const TapPattern kTapPatterns[] = {
