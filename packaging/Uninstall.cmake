@@ -9,8 +9,13 @@
 # package's files. So the last install rule writes a record of its own, and
 # only when `cmake --install` (or `make install`) runs the rules as a script,
 # which cpack does not. Included last: no install rule may follow this one.
+#
+# One record a build directory: an install into another prefix replaces the
+# record of the one before, whose files then stay, and says so, naming that
+# prefix and how to remove them.
 set(rd_install_record ${CMAKE_BINARY_DIR}/install_record.txt)
-install(CODE "set(rd_install_record \"${rd_install_record}\")")
+install(CODE "set(rd_install_record \"${rd_install_record}\")
+  set(rd_build_dir \"${CMAKE_BINARY_DIR}\")")
 install(CODE [[
   if(DEFINED CMAKE_SCRIPT_MODE_FILE)
     # The files as a DESTDIR install puts them, so that undoing a staged
@@ -23,6 +28,16 @@ install(CODE [[
       cmake_path(ABSOLUTE_PATH rd_file NORMALIZE)
       list(APPEND rd_lines "${rd_file}")
     endforeach()
+    if(EXISTS "${rd_install_record}")
+      file(STRINGS "${rd_install_record}" rd_recorded LIMIT_COUNT 1)
+      if(NOT rd_recorded STREQUAL rd_prefix)
+        message(WARNING "The record of the install from ${rd_build_dir} into "
+          "${rd_recorded} is replaced by this one's, into ${rd_prefix}: the uninstall "
+          "target now removes this install alone, and the files installed into "
+          "${rd_recorded} stay there. To remove them, install into ${rd_recorded} "
+          "again and uninstall before installing anywhere else.")
+      endif()
+    endif()
     list(JOIN rd_lines "\n" rd_lines)
     file(WRITE "${rd_install_record}" "${rd_lines}\n")
   endif()

@@ -23,6 +23,20 @@ const std::vector<ProgramFault> kProgramFaults = {
 };
 
 const char* const kInjectedError = "injected by the fault test";
+
+namespace {
+
+// The standard descriptors that Process gives the program, as the injector
+// reports them: /dev/null for input, a file each for output and errors.
+// Wine hands /dev/null to a Windows program as a character device, which
+// GetFileType tells no more of.
+#ifdef RD_SDL_STAND_IN
+const char* const kDescriptorsAtFailure = "fd0=other fd1=file fd2=file";
+#else
+const char* const kDescriptorsAtFailure = "fd0=null fd1=file fd2=file";
+#endif
+
+}  // namespace
 const char* const kFaultReport = "fault-report.txt";
 
 Process::Environment WithFault(Process::Environment environment, const ProgramFault& fault) {
@@ -106,6 +120,9 @@ void ExpectFailureLine(Process& program, const ProgramFault& fault) {
     EXPECT_EQ(ProgramErrors(program), "");
     const std::string failed = "failed " + std::string(fault.function) + " call " +
                                std::to_string(fault.call) + " ";
-    EXPECT_TRUE(FailureReport(program).starts_with(failed))
+    const std::string report = FailureReport(program);
+    EXPECT_TRUE(report.starts_with(failed))
         << "the program never made call " << fault.call << " of " << fault.function;
+    EXPECT_EQ(report, failed + kDescriptorsAtFailure)
+        << "the descriptors at the failure, as the injector reports them";
 }

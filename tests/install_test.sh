@@ -10,6 +10,11 @@
 # Then the uninstall target, in a prefix that held other programs' files
 # before: it must leave exactly those, even after a cpack from the same build
 # directory, which rewrites install_manifest.txt with its own staging paths.
+# A staged install (DESTDIR) is undone in the staging directory, which stays,
+# also where DESTDIR ends in "/" and the prefix is "/". An install into
+# another prefix warns that the record of the one before, named, is replaced;
+# the uninstall then removes the later install's files and none of the
+# earlier one's.
 set -euo pipefail
 build=$1
 shift
@@ -106,3 +111,43 @@ done
 cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
     { cat "$work/uninstall.log" >&2; fail "a second uninstall"; }
 [ "$(cd "$prefix" && find . | sort)" = "$before" ] || fail "a second uninstall changed the prefix"
+
+# uninstall <what>: the uninstall target, which must succeed.
+uninstall() {
+    cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
+        { cat "$work/uninstall.log" >&2; fail "the uninstall target after $1"; }
+}
+
+# Staged: everything under the staged prefix goes, and the staged prefix
+# itself stays, the staging directory when the prefix is "/".
+for staged in "$work/stage /usr/local" "$work/stage/ /"; do
+    read -r destdir staged_prefix <<<"$staged"
+    what="DESTDIR=$destdir --prefix $staged_prefix"
+    staged_root=$work/stage${staged_prefix%/}
+    mkdir -p "$staged_root"
+    DESTDIR=$destdir cmake --install "$build" --prefix "$staged_prefix" >/dev/null
+    [ -x "$staged_root/bin/reaction-diffusion" ] || fail "$what: no bin/reaction-diffusion staged"
+    uninstall "$what"
+    [ -d "$staged_root" ] || fail "$what: the uninstall removed the staged prefix $staged_root"
+    left=$(cd "$staged_root" && find . -mindepth 1 | sort)
+    [ -z "$left" ] || fail "$what: the uninstall left under the staged prefix:"$'\n'"$left"
+    rm -rf "$work/stage"
+done
+
+# Into a, then into b: one warning, at b, naming a.
+mkdir "$work/a"
+cmake --install "$build" --prefix "$work/a" >"$work/install-a.log" 2>&1 ||
+    { cat "$work/install-a.log" >&2; fail "the install into a"; }
+! grep -q Warning "$work/install-a.log" || { cat "$work/install-a.log" >&2; fail "a warning at the first install"; }
+installed_a=$(cd "$work/a" && find . | sort)
+cmake --install "$build" --prefix "$work/a" >"$work/install-a.log" 2>&1
+! grep -q Warning "$work/install-a.log" || { cat "$work/install-a.log" >&2; fail "a warning on installing into the same prefix again"; }
+cmake --install "$build" --prefix "$work/b" >"$work/install-b.log" 2>&1 ||
+    { cat "$work/install-b.log" >&2; fail "the install into b"; }
+grep -q Warning "$work/install-b.log" && grep -qwF "$work/a" "$work/install-b.log" ||
+    { cat "$work/install-b.log" >&2; fail "no warning naming a at the install into b"; }
+uninstall "an install into a, then into b"
+[ "$(cd "$work/a" && find . | sort)" = "$installed_a" ] ||
+    fail "the uninstall after the install into b changed a's files"
+left=$(cd "$work/b" && find . -mindepth 1 | sort)
+[ -z "$left" ] || fail "the uninstall after the install into b left in b:"$'\n'"$left"

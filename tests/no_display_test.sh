@@ -6,9 +6,9 @@
 # the program would run on unseen; it must say so and stop instead. A driver
 # asked for by name is honoured, even one that shows nothing.
 #   unset, empty      SDL_VIDEODRIVER unset or empty: one line on standard
-#                     output, nothing on standard error, status 1, both with
-#                     no XDG_RUNTIME_DIR (a container, cron, su) and with an
-#                     empty directory for it
+#                     output, nothing on standard error, status 1, with no
+#                     XDG_RUNTIME_DIR (a container, cron, su), with one that
+#                     is empty or not a path, and with an empty directory
 #   unreachable       likewise, with DISPLAY naming a server that is not there
 #   dummy, offscreen  SDL_VIDEODRIVER names it: runs, prints nothing, and
 #                     exits 0 on SIGTERM sent once SDL has started
@@ -39,13 +39,17 @@ no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIV
 
 expect_refusal() {
     mkdir -m 700 runtime
-    # With no runtime directory libwayland would print a line of its own on
-    # standard error, were it asked; with an empty one it finds no socket and
-    # says nothing.
+    # With no runtime directory, or one that is not a path, libwayland would
+    # print a line of its own on standard error, were it asked; with an empty
+    # directory it finds no socket and says nothing.
     local runtime
-    for runtime in unset "an empty directory"; do
+    for runtime in unset empty relative "an empty directory"; do
         local status=0 where="XDG_RUNTIME_DIR $runtime" set=()
-        [ "$runtime" = unset ] || set=(XDG_RUNTIME_DIR="$PWD/runtime")
+        case $runtime in
+            empty) set=(XDG_RUNTIME_DIR=) ;;
+            relative) set=(XDG_RUNTIME_DIR=runtime) ;;
+            "an empty directory") set=(XDG_RUNTIME_DIR="$PWD/runtime") ;;
+        esac
         # The timeout only stops a program that ran on instead of refusing.
         "${no_display[@]}" "${set[@]}" "$@" timeout 60 "${command[@]}" >out 2>err || status=$?
         [ "$status" -ne 124 ] || fail "$where: still running after 60 s with no display"

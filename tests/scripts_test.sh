@@ -6,6 +6,9 @@
 #                   names the count and the value, and a non-zero status,
 #                   before anything is installed, built or run; a good value
 #                   gets past the checks.
+#   job-counts      the job counts that job_counts exports when they are not
+#                   given: one a CPU this process may use, as taskset limits
+#                   them, not one a CPU of the machine; given, as given
 #   layout          the rule for modes and shebangs: what is run starts with
 #                   #!/usr/bin/env bash, is executable and sets -euo pipefail;
 #                   what is only sourced (scripts/lib) has no shebang, is not
@@ -167,6 +170,30 @@ case $case in
         ;;
     counts.run | counts.test | counts.arm64 | counts.windows)
         refuse_job_counts "${case#counts.}.sh"
+        ;;
+    job-counts)
+        # OpenMP's variables would cap nproc too.
+        unset OMP_NUM_THREADS OMP_THREAD_LIMIT
+        allowed=$(taskset -cp $$)
+        cpus=()
+        IFS=, read -ra ranges <<<"${allowed##*: }"
+        for range in "${ranges[@]}"; do
+            mapfile -t -O ${#cpus[@]} cpus < <(seq "${range%-*}" "${range#*-}")
+        done
+        # expect_jobs <CPUs> "<build jobs> <test jobs>" [<variable>=<value>...]
+        expect_jobs() {
+            local pinned=$1 want=$2 got
+            shift 2
+            # shellcheck disable=SC2016 # the inner shell expands them
+            got=$(taskset -c "$pinned" env "$@" bash -c \
+                'source "$1"; job_counts; echo "$CMAKE_BUILD_PARALLEL_LEVEL $CTEST_PARALLEL_LEVEL"' \
+                _ "$tree/scripts/lib/counts.sh") || fail "job_counts failed on CPUs $pinned${*:+ with $*}"
+            [ "$got" = "$want" ] || fail "job_counts on CPUs $pinned${*:+ with $*}: \"$got\", not \"$want\""
+        }
+        expect_jobs "${cpus[0]}" "1 1"
+        [ ${#cpus[@]} -lt 2 ] || expect_jobs "${cpus[0]},${cpus[1]}" "2 2"
+        expect_jobs "${cpus[0]}" "3 1" CMAKE_BUILD_PARALLEL_LEVEL=3
+        expect_jobs "${cpus[0]}" "1 5" CTEST_PARALLEL_LEVEL=5
         ;;
     *) fail "unknown case $case" ;;
 esac

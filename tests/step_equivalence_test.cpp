@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -277,6 +278,84 @@ void Moved(const Field& from, Field& to, int dx, int dy) {
     }
 }
 
+// Parameters other than the model's while it lives, the model's put back
+// after.
+class OtherParameters {
+public:
+    OtherParameters() {
+        sim::feed = 0.0367f;
+        sim::kill = 0.0649f;
+        sim::diffusionA = 0.9f;
+        sim::diffusionB = 0.41f;
+    }
+    ~OtherParameters() {
+        sim::feed = feed_;
+        sim::kill = kill_;
+        sim::diffusionA = diffusionA_;
+        sim::diffusionB = diffusionB_;
+    }
+    OtherParameters(const OtherParameters&) = delete;
+    OtherParameters& operator=(const OtherParameters&) = delete;
+
+private:
+    float feed_ = sim::feed, kill_ = sim::kill;
+    float diffusionA_ = sim::diffusionA, diffusionB_ = sim::diffusionB;
+};
+
+// Three cells of one chemical that a cell reads as three of its taps, one
+// small and two large that cancel each other exactly: in one order the small
+// tap is lost to rounding before the large ones cancel and the sum is 0, in
+// the other they cancel first and the small one is left. In a row of 1, 2^60
+// and -2^62 under the corner, edge and corner weights, 0.05 * 1 + 0.2 * 2^60
+// rounds to 0.2 * 2^60, which 0.05 * -2^62 takes away exactly: the corner
+// weight is a quarter of the edge weight, as floats too. Every other tap of
+// such a cell is zero, and so is the cell, whose own value would hide the
+// difference in its new state. Given for a pattern along a row (x along, y
+// across), turned for one along a column; mirrored along its line, it shows
+// the other order.
+struct TapPattern {
+    const char* name;
+    struct Cell {
+        int along, across;
+        float value;
+    } cells[3];
+    // Across the line from the middle cell, the cells that read the three
+    // taps in that order.
+    int watchedAcross[2];
+};
+
+const TapPattern kTapPatterns[] = {
+    // Along a row: the corner, edge and corner taps of the row above and of
+    // the row below. Along a column: those of the left and the right column.
+    {"three in a line", {{-1, 0, 1.0f}, {0, 0, 0x1p60f}, {1, 0, -0x1p62f}}, {-1, 1}},
+    // Along a row: the edge taps of the row above, then the left and the
+    // right of the cell's own row. Along a column: the left edge tap, then
+    // the one above and the one below.
+    {"three around a cell", {{0, -1, 0x1p60f}, {-1, 0, 1.0f}, {1, 0, -0x1p60f}}, {0, 0}},
+};
+
+// A field of zeros but for copies of `pattern` in chemical `chemical`, along
+// rows or along columns, every other one mirrored, each cell seeing at most
+// one. Their middle cells fall on every column of the rows they take (on
+// every row of their columns), so on every lane of every path and across
+// every vector's edge, with the grid's wrap at both ends; `across` moves them
+// over the rows (columns), of which they take one in four.
+void PlaceTapPatterns(Field& field, const TapPattern& pattern, int chemical, bool alongColumns,
+                      int across) {
+    std::memset(field, 0, sizeof(Field));
+    for (int k = 0; k < kGridSize / 4; ++k) {
+        for (int j = 0; j < kGridSize / 5; ++j) {
+            const int mirror = (j + k) % 2 != 0 ? -1 : 1;
+            for (const TapPattern::Cell& cell : pattern.cells) {
+                const int along = (5 * j + k % 5 + mirror * cell.along + kGridSize) % kGridSize;
+                const int other = (4 * k + across + cell.across + kGridSize) % kGridSize;
+                (alongColumns ? field[chemical][along][other] : field[chemical][other][along]) =
+                    cell.value;
+            }
+        }
+    }
+}
+
 // One instruction-set path of the step, given as the parameter.
 class StepPathTest : public ::testing::TestWithParam<sim::Isa> {
 protected:
@@ -315,20 +394,7 @@ TEST_P(StepPathTest, MatchesTheOracleOnRandomFields) { ExpectTheOracleOnEveryKin
 // The paths take a shortcut for the model's own weights; other parameters
 // take the general arithmetic, which must match the oracle as well.
 TEST_P(StepPathTest, MatchesTheOracleWithOtherParameters) {
-    struct Saved {
-        float feed = sim::feed, kill = sim::kill;
-        float diffusionA = sim::diffusionA, diffusionB = sim::diffusionB;
-        ~Saved() {
-            sim::feed = feed;
-            sim::kill = kill;
-            sim::diffusionA = diffusionA;
-            sim::diffusionB = diffusionB;
-        }
-    } saved;
-    sim::feed = 0.0367f;
-    sim::kill = 0.0649f;
-    sim::diffusionA = 0.9f;
-    sim::diffusionB = 0.41f;
+    const OtherParameters other;
     ExpectTheOracleOnEveryKindOfField();
 }
 
@@ -380,6 +446,48 @@ TEST_P(StepPathTest, KeepsTheOrderOfAsUpdateWhereRoundingCannotHideIt) {
             ASSERT_EQ(Bits(got), Bits(cell.newA))
                 << "row " << y << " column " << x << ": got " << Hex(got) << ", want "
                 << Hex(cell.newA) << ", A's update in the model's order";
+        }
+    }
+}
+
+// The same for the order of the nine taps of the Laplacian, on every lane and
+// both sides of each, in every row and column, with the model's weights and
+// with others (the corner taps then come from products of their own).
+TEST_P(StepPathTest, KeepsTheOrderOfTheLaplaciansTapsWhereRoundingCannotHideIt) {
+    for (const bool modelWeights : {true, false}) {
+        std::optional<OtherParameters> other;
+        if (!modelWeights) other.emplace();
+        for (const TapPattern& pattern : kTapPatterns) {
+            for (const bool alongColumns : {false, true}) {
+                for (const int chemical : {sim::kA, sim::kB}) {
+                    for (int across = 0; across < 4; ++across) {
+                        SCOPED_TRACE(std::string(modelWeights ? "model's" : "other") +
+                                     " parameters, " + pattern.name + " along " +
+                                     (alongColumns ? "columns " : "rows ") +
+                                     std::to_string(across) + " mod 4 of chemical " +
+                                     std::to_string(chemical));
+                        PlaceTapPatterns(input, pattern, chemical, alongColumns, across);
+                        ReferenceNext(input, expected);
+                        // The first copy is as given, the second mirrored: a
+                        // pattern whose rounding hid the order would leave the
+                        // two alike, and this test would show nothing.
+                        for (const int side : pattern.watchedAcross) {
+                            const int centre[2] = {0, 5};
+                            float seen[2];
+                            for (int i = 0; i < 2; ++i) {
+                                const int x = alongColumns ? across + side : centre[i];
+                                const int y = alongColumns ? centre[i] : across + side;
+                                seen[i] = expected[chemical][(y + kGridSize) % kGridSize]
+                                                  [(x + kGridSize) % kGridSize];
+                            }
+                            ASSERT_NE(Bits(seen[0]), Bits(seen[1]))
+                                << "the model's order of taps does not show";
+                        }
+                        PathStep(input);
+                        ASSERT_TRUE(SameBits(sim::next, expected, NaNs::kExactBits));
+                    }
+                }
+            }
         }
     }
 }

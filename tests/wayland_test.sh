@@ -9,10 +9,17 @@
 #   window_without_runtime_dir
 #                   the same with no XDG_RUNTIME_DIR, which a path in
 #                   WAYLAND_DISPLAY does without: Wayland is still the driver
+#   window_over_socket
+#                   the same handed a connected socket in WAYLAND_SOCKET, as a
+#                   compositor starts a client of its own, with neither
+#                   WAYLAND_DISPLAY nor XDG_RUNTIME_DIR
 #   no_compositor   SDL_VIDEODRIVER=wayland with no compositor to reach: SDL's
 #                   own refusal, status 1
-#   unreachable     WAYLAND_DISPLAY names no compositor: the program's own
-#                   no-display line, status 1
+#   unreachable     WAYLAND_DISPLAY names no compositor, as a path, or as a
+#                   name with XDG_RUNTIME_DIR an empty directory, unset, empty
+#                   or not a path: the program's own no-display line, status 1
+# Every refusal prints nothing on standard error: libwayland's own line, where
+# it is asked to connect with nowhere to look, must not come.
 set -euo pipefail
 case=$1
 shift
@@ -48,15 +55,16 @@ mkdir -m 700 "$work/client-runtime"
 program_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER
     -u SDL_RENDER_DRIVER XDG_RUNTIME_DIR="$work/client-runtime")
 
-# expect_refusal <line> <env assignments...>: exactly that line, status 1.
+# expect_refusal <line> <env arguments...>: exactly that line, status 1.
 expect_refusal() {
     local line=$1 status=0
     shift
     # The timeout only stops a program that ran on instead of refusing.
     "${program_env[@]}" "$@" timeout 60 "${program[@]}" >"$work/out" 2>"$work/err" || status=$?
-    [ "$status" -ne 124 ] || fail "still running after 60 s"
-    [ "$status" -eq 1 ] || fail "status $status, not 1"
-    [ "$(cat "$work/out")" = "$line" ] || fail "not the line: $line"
+    [ "$status" -ne 124 ] || fail "$*: still running after 60 s"
+    [ "$status" -eq 1 ] || fail "$*: status $status, not 1"
+    [ "$(cat "$work/out")" = "$line" ] || fail "$*: not the line: $line"
+    [ ! -s "$work/err" ] || fail "$*: something on standard error"
 }
 
 # Headless sway with a private configuration: every window floats, so that it
@@ -122,13 +130,33 @@ shows_simulation() {
         END { exit !(NR == 160000 && !green && !dull && blue) }'
 }
 
-# window_case [<env arguments>...]: the window, started with those changes to
-# the environment on top.
+# Runs the command after its first argument, a Wayland socket, with a
+# connection to that socket on a descriptor that WAYLAND_SOCKET names, as a
+# compositor hands one to a client it starts. The descriptor must survive
+# the exec: Perl marks every descriptor above $^F close-on-exec.
+# shellcheck disable=SC2016 # Perl's variables
+hand_socket=(perl -MSocket -e '
+    $^F = 1000;
+    socket(my $socket, AF_UNIX, SOCK_STREAM, 0) or die "socket: $!\n";
+    connect($socket, pack_sockaddr_un(shift)) or die "connect: $!\n";
+    $ENV{WAYLAND_SOCKET} = fileno($socket);
+    exec { $ARGV[0] } @ARGV or die "exec $ARGV[0]: $!\n";')
+
+# window_case path [<env arguments>...]: the window, WAYLAND_DISPLAY the path
+#   of sway's socket, started with those changes to the environment on top.
+# window_case socket: the window, handed a connection to that socket instead,
+#   with no WAYLAND_DISPLAY and no XDG_RUNTIME_DIR.
 window_case() {
+    local connect=$1
+    shift
     start_sway
-    # A path in WAYLAND_DISPLAY needs no runtime directory of sway's.
-    "${program_env[@]}" WAYLAND_DISPLAY="$wayland_display" env "$@" "${program[@]}" \
-        >"$work/out" 2>"$work/err" &
+    local launch
+    case $connect in
+        # A path in WAYLAND_DISPLAY needs no runtime directory of sway's.
+        path) launch=(env WAYLAND_DISPLAY="$wayland_display" env "$@") ;;
+        socket) launch=(env -u XDG_RUNTIME_DIR "${hand_socket[@]}" "$wayland_display") ;;
+    esac
+    "${program_env[@]}" "${launch[@]}" "${program[@]}" >"$work/out" 2>"$work/err" &
     local pid=$! node= size= deadline=$((SECONDS + 60))
     # A client slow to answer sway's first configure may show another size
     # for a moment: the size is waited for, and only its absence fails.
@@ -174,13 +202,21 @@ window_case() {
     [ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "printed something in a normal run"
 }
 
+no_display_line="Error in CSDL::Init : no display found (DISPLAY and WAYLAND_DISPLAY lead to none); set SDL_VIDEODRIVER to force a video driver"
 case $case in
-    window) window_case ;;
-    window_without_runtime_dir) window_case -u XDG_RUNTIME_DIR ;;
+    window) window_case path ;;
+    window_without_runtime_dir) window_case path -u XDG_RUNTIME_DIR ;;
+    window_over_socket) window_case socket ;;
     no_compositor)
         expect_refusal "Error in CSDL::Init : wayland not available" SDL_VIDEODRIVER=wayland ;;
     unreachable)
-        expect_refusal "Error in CSDL::Init : no display found (DISPLAY and WAYLAND_DISPLAY lead to none); set SDL_VIDEODRIVER to force a video driver" \
-            WAYLAND_DISPLAY="$work/client-runtime/wayland-0" ;;
+        expect_refusal "$no_display_line" WAYLAND_DISPLAY="$work/client-runtime/wayland-0"
+        # A name is looked for in the runtime directory, which libwayland
+        # refuses when it is unset or not a path.
+        for runtime in "$work/client-runtime" unset "" client-runtime; do
+            runtime_env=(XDG_RUNTIME_DIR="$runtime")
+            [ "$runtime" != unset ] || runtime_env=(env -u XDG_RUNTIME_DIR)
+            expect_refusal "$no_display_line" WAYLAND_DISPLAY=wayland-0 "${runtime_env[@]}"
+        done ;;
     *) echo "unknown case $case" >&2; exit 2 ;;
 esac
