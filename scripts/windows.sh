@@ -14,6 +14,7 @@ source scripts/lib/counts.sh
 source scripts/lib/packages.sh
 source scripts/lib/windows-sdl.sh
 source scripts/lib/report-paths.sh
+source scripts/lib/version.sh
 job_counts
 install_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
@@ -37,10 +38,15 @@ fi
 
 cmake --workflow --preset windows
 report_paths windows
-zip=$windows/reaction-diffusion-1.0.0-win64.zip
-rm -rf "$windows/reaction-diffusion-1.0.0-win64"
-unzip -q "$zip" -d "$windows"
+name=reaction-diffusion-$(project_version windows)-win64
+zip=$windows/$name.zip
+# The end-to-end preset runs build/windows/program/reaction-diffusion.exe:
+# the zip's one folder, by a name that no version changes.
+rm -rf "$windows/unpacked" "$windows/program"
+unzip -q "$zip" -d "$windows/unpacked"
+mv "$windows/unpacked/$name" "$windows/program"
+rmdir "$windows/unpacked"
 cmake --workflow --preset windows-e2e
 ctest --preset windows-reproducible
 echo "The Windows package: $zip"
-echo "The Windows installer: $windows/reaction-diffusion-1.0.0-win64-setup.exe"
+echo "The Windows installer: $windows/$name-setup.exe"

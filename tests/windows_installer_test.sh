@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# windows_installer_test.sh <build-dir>
-# Makes the Windows installer from <build-dir> and, under Wine, in a prefix
-# of the test's own, does what a user does with it: installs it silently,
-# into Program Files and then into a folder named with a space; starts the
+# windows_installer_test.sh <build-dir> <version>
+# Makes the Windows installer of <version> from <build-dir> and, under Wine,
+# in a prefix of the test's own, does what a user does with it: installs it
+# silently, into Program Files and then into a folder named with a space; starts the
 # installed program; uninstalls it. Each step is judged by the files and the
 # registry it leaves: an installer Wine cannot run prints a line, installs
 # nothing and still exits 0.
 set -euo pipefail
 build_dir=$1
+version=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 prefix=$work/prefix
@@ -16,7 +17,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-setup_name=reaction-diffusion-1.0.0-win64-setup.exe
+setup_name=reaction-diffusion-$version-win64-setup.exe
 cpack -G NSIS --config "$build_dir/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack"; }
 setup=$work/package/$setup_name
@@ -122,7 +123,7 @@ check_install() {
     # looks; a 32-bit one writes under Wow6432Node.
     local values escaped=${folder//\\/\\\\}
     values=$(registry_key system "$uninstall_key")
-    for value in '"DisplayName"="Reaction/Diffusion"' '"DisplayVersion"="1.0.0"' \
+    for value in '"DisplayName"="Reaction/Diffusion"' "\"DisplayVersion\"=\"$version\"" \
                  '"Publisher"="the Reaction/Diffusion authors"' \
                  "\"DisplayIcon\"=\"$escaped\\\\reaction-diffusion.exe\"" \
                  "\"UninstallString\"=\"\\\"$escaped\\\\Uninstall.exe\\\"\""; do
