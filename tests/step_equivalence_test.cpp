@@ -7,6 +7,8 @@
 #include "ReferenceStep.h"
 #include "Step.h"
 #include "StepPaths.h"
+#include "support/FloatBits.h"
+#include "support/IsaPathTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +28,12 @@ namespace {
 
 using sim::Field;
 using sim::kGridSize;
+using test_support::Bits;
 
 // Fields are 1.28 MB: static, not on the stack.
 Field input;
 Field expected;
 
-std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 float FromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 
 std::string Hex(float v) {
@@ -278,15 +280,8 @@ void Moved(const Field& from, Field& to, int dx, int dy) {
 }
 
 // One instruction-set path of the step, given as the parameter.
-class StepPathTest : public ::testing::TestWithParam<sim::Isa> {
+class StepPathTest : public test_support::IsaPathTest {
 protected:
-    void SetUp() override {
-        if (!sim::Supports(GetParam())) {
-            GTEST_SKIP() << sim::Name(GetParam()) << " path skipped: "
-                         << sim::WhyUnsupported(GetParam());
-        }
-    }
-
     // Runs the path on `from`, over a `next` full of garbage so that a cell it
     // fails to write shows. Afterwards current and next must both hold the
     // new state.
@@ -385,9 +380,7 @@ TEST_P(StepPathTest, KeepsTheOrderOfAsUpdateWhereRoundingCannotHideIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachIsa, StepPathTest, ::testing::ValuesIn(sim::kTestedIsas),
-                         [](const ::testing::TestParamInfo<sim::Isa>& info) {
-                             return std::string(sim::Name(info.param));
-                         });
+                         test_support::IsaTestName);
 
 TEST(StepTest, DoesTheOracleStepAndCarriesNextOverIntoCurrent) {
     for (const FieldKind& kind : kFieldKinds) {
