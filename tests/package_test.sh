@@ -20,6 +20,7 @@ version=$2
 compiler=$3
 shift 3
 launcher=("$@")
+source "$(dirname "$0")/lib/helpers.sh"
 source "$(dirname "$0")/../scripts/lib/headless.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -18,6 +18,7 @@ case=$1
 shift
 # The program, behind the emulator that runs this build's programs, if any.
 program=("$@")
+source "$(dirname "$0")/lib/helpers.sh"
 # Not under build/ nor TMPDIR: when root, sway runs as nobody, who cannot
 # reach into a 0700 home such as /root where the clone may live.
 work=$(mktemp -d /tmp/rd-wayland.XXXXXX)
@@ -31,16 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    for file in out err sway.log; do
-        if [ -s "$work/$file" ]; then
-            echo "--- $file:" >&2
-            cat "$work/$file" >&2
-        fi
-    done
-    exit 1
-}
+fail_shows=("$work/out" "$work/err" "$work/sway.log")
 
 # None of the display variables of the caller: DISPLAY would make SDL take
 # X11 first. The program's runtime directory is a private, empty one.
@@ -48,14 +40,11 @@ mkdir -m 700 "$work/client-runtime"
 program_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER
     -u SDL_RENDER_DRIVER XDG_RUNTIME_DIR="$work/client-runtime")
 
-# expect_refusal <line> <env assignments...>: exactly that line, status 1.
-expect_refusal() {
-    local line=$1 status=0
+# refuses_with <line> <env assignments...>: exactly that line, status 1.
+refuses_with() {
+    local line=$1
     shift
-    # The timeout only stops a program that ran on instead of refusing.
-    "${program_env[@]}" "$@" timeout 60 "${program[@]}" >"$work/out" 2>"$work/err" || status=$?
-    [ "$status" -ne 124 ] || fail "still running after 60 s"
-    [ "$status" -eq 1 ] || fail "status $status, not 1"
+    expect_refusal "$work" "$case" "${program_env[@]}" "$@" "${program[@]}"
     [ "$(cat "$work/out")" = "$line" ] || fail "not the line: $line"
 }
 
@@ -178,9 +167,9 @@ case $case in
     window) window_case ;;
     window_without_runtime_dir) window_case -u XDG_RUNTIME_DIR ;;
     no_compositor)
-        expect_refusal "Error in CSDL::Init : wayland not available" SDL_VIDEODRIVER=wayland ;;
+        refuses_with "Error in CSDL::Init : wayland not available" SDL_VIDEODRIVER=wayland ;;
     unreachable)
-        expect_refusal "Error in CSDL::Init : no display found (DISPLAY and WAYLAND_DISPLAY lead to none); set SDL_VIDEODRIVER to force a video driver" \
+        refuses_with "Error in CSDL::Init : no display found (DISPLAY and WAYLAND_DISPLAY lead to none); set SDL_VIDEODRIVER to force a video driver" \
             WAYLAND_DISPLAY="$work/client-runtime/wayland-0" ;;
     *) echo "unknown case $case" >&2; exit 2 ;;
 esac

@@ -9,7 +9,7 @@
 set -euo pipefail
 build_dir=$1
 version=$2
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/helpers.sh"
 work=$(mktemp -d)
 prefix=$work/prefix
 cleanup() {

@@ -8,7 +8,7 @@ set -euo pipefail
 build_dir=$1
 version=$2
 objdump=$3
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/helpers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 folder=reaction-diffusion-$version-win64
