@@ -39,8 +39,9 @@ for entry in "$WINEPREFIX"/drive_c/*; do
 done
 export WINEPREFIX=$prefix WINEDEBUG=-all
 # winemenubuilder would turn the shortcut into a desktop entry and icons in
-# the home directory of whoever runs the tests.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# the home directory of whoever runs the tests: the presets turn it off.
+[[ ${WINEDLLOVERRIDES:-} == *winemenubuilder.exe=d* ]] ||
+    fail "WINEDLLOVERRIDES does not turn winemenubuilder off: run this through the windows preset"
 # Wine's socket directory goes with the scratch directory.
 export TMPDIR=$work
 # The installed program must find its SDL2.dll where it was installed.
