@@ -1,10 +1,10 @@
-// sim::Step and each of its instruction-set paths against the straightforward
-// translation in ReferenceStep.cpp, compared bit for bit.
+// sim::Step and each of its instruction-set paths against the oracle, the
+// model translated line by line (OracleStep.h), compared bit for bit.
 
 #include "Field.h"
 #include "Isa.h"
 #include "Model.h"
-#include "ReferenceStep.h"
+#include "OracleStep.h"
 #include "Step.h"
 #include "StepPaths.h"
 #include "support/FloatBits.h"
@@ -152,10 +152,10 @@ void Fill(Field& field, const FieldKind& kind) {
     }
 }
 
-// What the straightforward step makes of `from`.
+// What the oracle makes of `from`.
 void ReferenceNext(const Field& from, Field& result) {
     std::memcpy(sim::current, from, sizeof(Field));
-    reference::Step();
+    oracle::Step();
     std::memcpy(result, sim::next, sizeof(Field));
 }
 
@@ -240,7 +240,7 @@ struct SharpCell {
             bool found = false;
             for (int draw = 0; draw < 10000 && !found; ++draw) {
                 a[sim::kA][y][x] = low(random);
-                const double lap = reference::Laplacian(sim::kA, x, y);
+                const double lap = oracle::Laplacian(sim::kA, x, y);
                 for (const float b : BesideTheCancellingB(a[sim::kA][y][x], lap)) {
                     const UpdateOfA update = NewA(a[sim::kA][y][x], b, lap);
                     if (Bits(update.modelOrder) == Bits(update.feedFirst)) continue;
@@ -260,7 +260,7 @@ struct SharpCell {
         for (int x = 0; x < kGridSize; ++x) {
             if (x % 2 == 0 && y % 2 == 0) continue;
             a[sim::kB][y][x] =
-                BesideTheCancellingB(a[sim::kA][y][x], reference::Laplacian(sim::kA, x, y))[0];
+                BesideTheCancellingB(a[sim::kA][y][x], oracle::Laplacian(sim::kA, x, y))[0];
         }
     }
     std::memcpy(field, a, sizeof(Field));
@@ -403,7 +403,7 @@ TEST(LaplacianTest, MatchesTheOracleAtEveryCellIncludingTheWrappedBorders) {
             for (int y = 0; y < kGridSize; ++y) {
                 for (int x = 0; x < kGridSize; ++x) {
                     const double got = sim::Laplacian(s, x, y);
-                    const double want = reference::Laplacian(s, x, y);
+                    const double want = oracle::Laplacian(s, x, y);
                     if (kind.nans == NaNs::kAnyPayload && std::isnan(got) && std::isnan(want)) {
                         continue;
                     }
