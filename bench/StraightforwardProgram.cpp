@@ -1,9 +1,9 @@
 #include "StraightforwardProgram.h"
 
 #include "Field.h"
-#include "StraightforwardStep.h"
+#include "ModelTranslation.h"
 
-namespace straightforward {
+namespace straightforward_program {
 namespace {
 
 // As a single file has them: constants in sight of the compiler.
@@ -21,6 +21,6 @@ struct Constants {
 
 }  // namespace
 
-void Step() { Step<Constants>(); }
+void Step() { model_translation::Step<Constants>(); }
 
-}  // namespace straightforward
+}  // namespace straightforward_program

@@ -1,6 +1,6 @@
 // The step, the draw and whole frames, beside the straightforward program (the
-// step of StraightforwardProgram.cpp and the draw's portable path) and beside
-// the oracle of tests/ReferenceStep.cpp.
+// step of StraightforwardProgram.cpp and the draw's portable path), the
+// yardstick, and beside the tests' oracle (tests/OracleStep.h).
 // A frame is what main's loop does once: draw, Present, Poll, step. Runs on
 // SDL's dummy video driver with the software renderer unless SDL_VIDEODRIVER
 // names another (scripts/bench.sh also runs the frames under Xvfb).
@@ -20,7 +20,7 @@
 #include "DrawFieldPaths.h"
 #include "Field.h"
 #include "Isa.h"
-#include "ReferenceStep.h"
+#include "OracleStep.h"
 #include "Step.h"
 #include "StepPaths.h"
 #include "StraightforwardProgram.h"
@@ -63,7 +63,7 @@ void CheckTheYardstick() {
     for (int i = 0; i < 20; ++i) sim::Step();
     std::memcpy(expected, sim::current, sizeof(Field));
     std::memcpy(sim::current, initial, sizeof(Field));
-    for (int i = 0; i < 20; ++i) straightforward::Step();
+    for (int i = 0; i < 20; ++i) straightforward_program::Step();
     if (std::memcmp(expected, sim::current, sizeof(Field)) != 0) {
         std::fprintf(stderr, "the straightforward step does not compute the program's step\n");
         std::exit(1);
@@ -146,11 +146,11 @@ double TimeSteps(benchmark::State& state, State from, StepFunction step,
 }
 
 void BM_StraightforwardStep(benchmark::State& state, State from) {
-    TimeSteps(state, from, straightforward::Step);
+    TimeSteps(state, from, straightforward_program::Step);
 }
 
-void BM_ReferenceStep(benchmark::State& state, State from) {
-    TimeSteps(state, from, reference::Step);
+void BM_OracleStep(benchmark::State& state, State from) {
+    TimeSteps(state, from, oracle::Step);
 }
 
 void BM_Step(benchmark::State& state, State from) { TimeSteps(state, from, sim::Step); }
@@ -326,7 +326,7 @@ void RegisterAll() {
         const std::string suffix = std::string("/") + name;
         Timed(RegisterBenchmark(("BM_StraightforwardStep" + suffix).c_str(),
                                 BM_StraightforwardStep, state));
-        Timed(RegisterBenchmark(("BM_ReferenceStep" + suffix).c_str(), BM_ReferenceStep, state));
+        Timed(RegisterBenchmark(("BM_OracleStep" + suffix).c_str(), BM_OracleStep, state));
         Timed(RegisterBenchmark(("BM_Step" + suffix).c_str(), BM_Step, state));
         for (sim::Isa isa : sim::kAllIsas) {
             Timed(RegisterBenchmark(("BM_StepPath/" + std::string(sim::Name(isa)) + suffix).c_str(),
@@ -343,7 +343,7 @@ void RegisterAll() {
     Timed(RegisterBenchmark("BM_Present", BM_Present), true);
     Timed(RegisterBenchmark("BM_Poll", BM_Poll), true);
     Timed(RegisterBenchmark("BM_Frame/straightforward", BM_Frame, StraightforwardDraw,
-                            straightforward::Step),
+                            straightforward_program::Step),
           true);
     Timed(RegisterBenchmark("BM_Frame/program", BM_Frame, DrawField, sim::Step), true);
     Timed(RegisterBenchmark("BM_Frame/ceiling", BM_Frame, Fill, Nothing), true);

@@ -29,15 +29,20 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
 set(documents ${CMAKE_CURRENT_BINARY_DIR}/documents)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${documents}/copyright @ONLY)
 
+# The manual page names the version project() gives.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/reaction-diffusion.1.in ${documents}/sources/reaction-diffusion.1
+               @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${documents}/sources/changelog COPYONLY)
+
 # gzip -n leaves out the name and time stamp, which would differ from build to
 # build.
 find_program(GZIP gzip REQUIRED)
 set(compressed)
 foreach(document IN ITEMS reaction-diffusion.1 changelog)
   add_custom_command(OUTPUT ${documents}/${document}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/${document} ${documents}/${document}
+    COMMAND ${CMAKE_COMMAND} -E copy ${documents}/sources/${document} ${documents}/${document}
     COMMAND ${GZIP} -9nf ${documents}/${document}
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${document}
+    DEPENDS ${documents}/sources/${document}
     VERBATIM)
   list(APPEND compressed ${documents}/${document}.gz)
 endforeach()

@@ -5,7 +5,7 @@
 # program and every test against it with warnings as errors, runs the tests
 # under qemu-user, checks the arm64 program's frames against this machine's
 # model, and makes the arm64 Debian package,
-# build/arm64/package/reaction-diffusion_1.0.0_arm64.deb.
+# build/arm64/package/reaction-diffusion_<version>_arm64.deb.
 #
 # Nothing is registered with binfmt_misc: every emulated program is started
 # through qemu by name, so the tests pass or fail alike on a machine that
@@ -16,6 +16,7 @@ source scripts/lib/counts.sh
 source scripts/lib/packages.sh
 source scripts/lib/private-apt.sh
 source scripts/lib/target-root.sh
+source scripts/lib/version.sh
 job_counts
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
@@ -42,7 +43,7 @@ cmake --workflow --preset arm64-frames
 rm -rf "$arm64/package"
 cpack --config build/presets/arm64/CPackConfig.cmake -B "$arm64/package" >"$arm64/cpack.log" ||
     { cat "$arm64/cpack.log" >&2; exit 1; }
-deb=$arm64/package/reaction-diffusion_1.0.0_arm64.deb
+deb=$arm64/package/reaction-diffusion_$(project_version arm64)_arm64.deb
 [ -f "$deb" ] || { echo "FAIL: no $deb" >&2; exit 1; }
 # This machine's apt cannot judge an arm64 package; the private one, which
 # sees only arm64 and has nothing installed, can.

@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/counts.sh
 source scripts/lib/headless.sh
+source tests/lib/helpers.sh
 frames=${1-30000}
 HEADLESS_TIMEOUT=${HEADLESS_TIMEOUT-1800}
 check_count "the frame count" "$frames"

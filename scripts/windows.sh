@@ -14,6 +14,7 @@ source scripts/lib/counts.sh
 source scripts/lib/packages.sh
 source scripts/lib/windows-sdl.sh
 source scripts/lib/report-paths.sh
+source scripts/lib/version.sh
 job_counts
 install_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
@@ -22,25 +23,32 @@ windows=$PWD/build/windows
 build_windows_sdl "$windows/sdl"
 
 # The prefix, created before anything runs in it: tests in parallel would
-# race to create it, and Wine would offer to install Mono and Gecko, which
-# Debian does not package, in a dialog nobody can close. The tests and the
-# discovery of the unit tests at build time find it through the presets.
-# winemenubuilder off, as in the presets: it would write desktop entries and
-# menus into the home directory of whoever runs the tests.
-export WINEPREFIX=$windows/wine WINEDEBUG=-all
+# race to create it. The tests and the discovery of the unit tests at build
+# time find it through the presets, whose Wine settings (the hidden preset
+# wine) wineboot takes here too.
+while IFS= read -r setting; do
+    export "${setting//'${sourceDir}'/$PWD}"
+done < <(jq -r '.configurePresets[] | select(.name == "wine") | .environment | to_entries[] |
+                "\(.key)=\(.value)"' CMakePresets.json)
+[ "${WINEPREFIX:-}" = "$windows/wine" ] || { echo "no Wine settings read from CMakePresets.json" >&2; exit 1; }
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
     rm -rf "$WINEPREFIX"
-    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wineboot --init >/dev/null 2>&1
+    wineboot --init >/dev/null 2>&1
     wineserver --wait
     [ -e "$WINEPREFIX/system.reg" ] || { echo "wineboot made no Wine prefix in $WINEPREFIX" >&2; exit 1; }
 fi
 
 cmake --workflow --preset windows
 report_paths windows
-zip=$windows/reaction-diffusion-1.0.0-win64.zip
-rm -rf "$windows/reaction-diffusion-1.0.0-win64"
-unzip -q "$zip" -d "$windows"
+name=reaction-diffusion-$(project_version windows)-win64
+zip=$windows/$name.zip
+# The end-to-end preset runs build/windows/program/reaction-diffusion.exe:
+# the zip's one folder, by a name that no version changes.
+rm -rf "$windows/unpacked" "$windows/program"
+unzip -q "$zip" -d "$windows/unpacked"
+mv "$windows/unpacked/$name" "$windows/program"
+rmdir "$windows/unpacked"
 cmake --workflow --preset windows-e2e
 ctest --preset windows-reproducible
 echo "The Windows package: $zip"
-echo "The Windows installer: $windows/reaction-diffusion-1.0.0-win64-setup.exe"
+echo "The Windows installer: $windows/$name-setup.exe"

@@ -5,6 +5,8 @@
 #include "DrawFieldPaths.h"
 #include "Field.h"
 #include "Isa.h"
+#include "support/IsaPathTest.h"
+#include "support/LentCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,6 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -24,20 +25,8 @@ using sim::kB;
 using sim::kGridSize;
 
 // A canvas without a window: DrawField only writes the pixel buffer.
-class DrawPathTest : public ::testing::TestWithParam<sim::Isa> {
+class DrawPathTest : public test_support::IsaPathTest {
 protected:
-    void SetUp() override {
-        if (!sim::Supports(GetParam())) {
-            GTEST_SKIP() << sim::Name(GetParam()) << " path skipped: "
-                         << sim::WhyUnsupported(GetParam());
-        }
-        pixels_.assign(kGridSize * kGridSize, CColor(0x12345678u));
-        screen.width = kGridSize;
-        screen.height = kGridSize;
-        screen.pixels = pixels_.data();
-    }
-    void TearDown() override { screen.pixels = nullptr; }
-
     // Fills both chemicals from `values`, cycling, A first; B is offset by a
     // third so that each pixel pairs different values.
     static void Fill(const std::vector<float>& values) {
@@ -68,7 +57,7 @@ protected:
     }
 
 private:
-    std::vector<CColor> pixels_;
+    test_support::LentCanvas canvas_{kGridSize, kGridSize, CColor(0x12345678u)};
 };
 
 TEST_P(DrawPathTest, MatchesChannelOnRandomBitPatterns) {
@@ -123,8 +112,6 @@ TEST_P(DrawPathTest, MatchesChannelAtEveryIntegerProductAndTheRangeEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachIsa, DrawPathTest, ::testing::ValuesIn(sim::kTestedIsas),
-                         [](const ::testing::TestParamInfo<sim::Isa>& info) {
-                             return std::string(sim::Name(info.param));
-                         });
+                         test_support::IsaTestName);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "CScreen.h"
 #include "DrawLine.h"
+#include "support/LentCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -17,27 +18,18 @@ using Pixels = std::set<std::pair<int, int>>;
 const CColor kBackground(0x00000000u);
 const CColor kInk(12, 34, 56, 255);
 
-// Lends the global canvas a small buffer of its own; no window is needed to
-// draw into a buffer.
+// Lines drawn into a small canvas of the test's own.
 class DrawLineTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 12;
     static constexpr int kHeight = 9;
 
-    void SetUp() override {
-        buffer.assign(kWidth * kHeight, kBackground);
-        screen.width = kWidth;
-        screen.height = kHeight;
-        screen.pixels = buffer.data();
-    }
-    void TearDown() override { screen.pixels = nullptr; }
-
     Pixels Written() const {
         Pixels written;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                if (buffer[x + y * kWidth] != kBackground) {
-                    EXPECT_EQ(buffer[x + y * kWidth], kInk);
+                if (canvas.pixels[x + y * kWidth] != kBackground) {
+                    EXPECT_EQ(canvas.pixels[x + y * kWidth], kInk);
                     written.insert({x, y});
                 }
             }
@@ -45,7 +37,7 @@ protected:
         return written;
     }
 
-    std::vector<CColor> buffer;
+    test_support::LentCanvas canvas{kWidth, kHeight, kBackground};
 };
 
 struct LineCase {
@@ -99,7 +91,7 @@ TEST_F(DrawLineTest, RandomLinesKeepTheRasterisersPromises) {
     std::uniform_int_distribution<int> column(0, kWidth - 1), row(0, kHeight - 1);
     for (int i = 0; i < 2000; ++i) {
         const int x0 = column(random), y0 = row(random), x1 = column(random), y1 = row(random);
-        std::fill(buffer.begin(), buffer.end(), kBackground);
+        std::fill(canvas.pixels.begin(), canvas.pixels.end(), kBackground);
         DrawLine(x0, y0, x1, y1, kInk);
         const Pixels written = Written();
         SCOPED_TRACE(::testing::Message() << "(" << x0 << "," << y0 << ") -> (" << x1 << ","

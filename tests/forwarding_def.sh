@@ -8,7 +8,7 @@
 set -euo pipefail
 objdump=$1 dll=$2 renamed=${3%.dll} output=$4
 shift 4
-fail() { echo "forwarding_def.sh: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/helpers.sh"
 
 # objdump -p lists the names under "[Ordinal/Name Pointer] Table", one
 # "[<index>] <name>" a line, until a blank line.

@@ -19,6 +19,7 @@ set -euo pipefail
 build=$1
 shift
 launcher=("$@")
+source "$(dirname "$0")/lib/helpers.sh"
 source "$(dirname "$0")/../scripts/lib/headless.sh"
 work=$(mktemp -d)
 prefix=$work/prefix

@@ -17,43 +17,35 @@ case=$1
 injector=$2
 shift 2
 command=("$@")
+source "$(dirname "$0")/lib/helpers.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
 pid=
-fail() {
+cleanup() {
     # A program still running would hold CTest's pipe open until its timeout.
     [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
-    echo "FAIL: $*" >&2
-    local file
-    for file in out err; do
-        echo "--- $file:" >&2
-        cat "$file" >&2 2>/dev/null || true
-    done
-    exit 1
+    rm -rf "$work"
 }
+trap cleanup EXIT
+cd "$work"
+fail_shows=(out err)
 
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER
     -u XDG_RUNTIME_DIR SDL_RENDER_DRIVER=software)
 
-expect_refusal() {
+refuses_without_display() {
     mkdir -m 700 runtime
     # With no runtime directory, or one that is not a path, libwayland would
     # print a line of its own on standard error, were it asked; with an empty
     # directory it finds no socket and says nothing.
     local runtime
     for runtime in unset empty relative "an empty directory"; do
-        local status=0 where="XDG_RUNTIME_DIR $runtime" set=()
+        local where="XDG_RUNTIME_DIR $runtime" set=()
         case $runtime in
             empty) set=(XDG_RUNTIME_DIR=) ;;
             relative) set=(XDG_RUNTIME_DIR=runtime) ;;
             "an empty directory") set=(XDG_RUNTIME_DIR="$PWD/runtime") ;;
         esac
-        # The timeout only stops a program that ran on instead of refusing.
-        "${no_display[@]}" "${set[@]}" "$@" timeout 60 "${command[@]}" >out 2>err || status=$?
-        [ "$status" -ne 124 ] || fail "$where: still running after 60 s with no display"
-        [ "$status" -eq 1 ] || fail "$where: status $status, not 1"
+        expect_refusal "$PWD" "$where" "${no_display[@]}" "${set[@]}" "$@" "${command[@]}"
         [ "$(wc -l <out)" -eq 1 ] || fail "$where: not exactly one line on standard output"
         grep -Eq '^Error in CSDL::Init : .+$' out || fail "$where: not the CSDL::Init failure line"
         [ ! -s err ] || fail "$where: something on standard error"
@@ -91,9 +83,9 @@ expect_run() {
 }
 
 case $case in
-    unset) expect_refusal ;;
-    empty) expect_refusal SDL_VIDEODRIVER= ;;
-    unreachable) expect_refusal DISPLAY=:65000 ;;
+    unset) refuses_without_display ;;
+    empty) refuses_without_display SDL_VIDEODRIVER= ;;
+    unreachable) refuses_without_display DISPLAY=:65000 ;;
     dummy | offscreen) expect_run "$case" ;;
     *) echo "unknown case $case" >&2; exit 2 ;;
 esac

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# package_test.sh <build-dir> <compiler-id> [<launcher>...]
-# Builds the Debian package with CPack and checks it: Depends is computed by
+# package_test.sh <build-dir> <version> <compiler-id> [<launcher>...]
+# Builds the Debian package with CPack and checks it: it is named after
+# <version>, which its manual page, changelog and metainfo name as their
+# latest, Depends is computed by
 # dpkg-shlibdeps (SDL with a version bound, and the C and C++ libraries, which
 # nobody writes by hand), the files sit under /usr, lintian finds nothing to
 # say, apt-get can satisfy its dependencies, and the program unpacked from it
@@ -14,9 +16,11 @@
 # machine's dpkg does not take it (scripts/arm64.sh asks an apt of its own).
 set -euo pipefail
 build=$1
-compiler=$2
-shift 2
+version=$2
+compiler=$3
+shift 3
 launcher=("$@")
+source "$(dirname "$0")/lib/helpers.sh"
 source "$(dirname "$0")/../scripts/lib/headless.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,8 +32,9 @@ packages=("$work"/out/*.deb)
 deb=${packages[0]}
 
 architecture=$(dpkg-deb -f "$deb" Architecture)
-[ "$(basename "$deb")" = "reaction-diffusion_1.0.0_$architecture.deb" ] ||
-    fail "$(basename "$deb") is not named after its version and architecture"
+[ "$(basename "$deb")" = "reaction-diffusion_${version}_$architecture.deb" ] ||
+    fail "$(basename "$deb") is not named after version $version and its architecture"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's Version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -Eq '(^|, )libsdl2-2\.0-0 \(>= [0-9.]+\)' <<<"$depends" || fail "Depends lacks libsdl2: $depends"
 grep -Eq '(^|, )libc6 \(>= ' <<<"$depends" || fail "Depends not computed: $depends"
@@ -65,6 +70,16 @@ lintian "${lintian_options[@]}" "$deb" >"$work/lintian.log" 2>/dev/null ||
 cat "$work/lintian.log"
 
 dpkg-deb -x "$deb" "$work/root"
+# A release adds an entry to the changelog and to the metainfo's releases; the
+# manual page is made with the version. The newest of each must be this one.
+share=$work/root/usr/share
+newest_change=$(zcat "$share/doc/reaction-diffusion/changelog.gz" | sed -n '1s/^reaction-diffusion (\([^)]*\)).*/\1/p')
+[ "$newest_change" = "$version" ] || fail "the changelog's newest entry is '$newest_change', not $version"
+newest_release=$(sed -n '/<release /{s/.*<release version="\([^"]*\)".*/\1/p;q}' \
+    "$share/metainfo/org.example.ReactionDiffusion.metainfo.xml")
+[ "$newest_release" = "$version" ] || fail "the metainfo's newest release is '$newest_release', not $version"
+zcat "$share/man/man1/reaction-diffusion.1.gz" | sed -n 1p | grep -qF "\"reaction-diffusion $version\"" ||
+    fail "the manual page does not name version $version"
 mkdir "$work/frames"
 expect_start "$work/frames" "${launcher[@]}" "$work/root/usr/bin/reaction-diffusion"
 

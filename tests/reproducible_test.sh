@@ -10,7 +10,7 @@ set -euo pipefail
 source_dir=$1
 shift
 options=("$@")
-source "$source_dir/scripts/lib/headless.sh"
+source "$source_dir/tests/lib/helpers.sh"
 git -C "$source_dir" log -1 --format=%ct >/dev/null 2>&1 || { echo "not a git checkout"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

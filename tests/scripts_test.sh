@@ -11,8 +11,8 @@
 #                   them, not one a CPU of the machine; given, as given
 #   layout          the rule for modes and shebangs: what is run starts with
 #                   #!/usr/bin/env bash, is executable and sets -euo pipefail;
-#                   what is only sourced (scripts/lib) has no shebang, is not
-#                   executable and first says who sources it.
+#                   what is only sourced (scripts/lib, tests/lib) has no
+#                   shebang, is not executable and first says who sources it.
 #
 # The entry points run from a copy of scripts/ (and the list of icon sizes)
 # alone, with cmake, ctest,
@@ -25,10 +25,7 @@ source_dir=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$source_dir/tests/lib/helpers.sh"
 
 if [ "$case" = layout ]; then
     cd "$source_dir"
@@ -37,8 +34,8 @@ if [ "$case" = layout ]; then
         [ -x "$file" ] || fail "$file is run: it must be executable (mode 755)"
         grep -qx 'set -euo pipefail' "$file" || fail "$file is run: it must set -euo pipefail"
     done
-    for file in scripts/lib/*; do
-        [[ $file == *.sh ]] || fail "$file: scripts/lib holds only sourced shell scripts"
+    for file in scripts/lib/* tests/lib/*; do
+        [[ $file == *.sh ]] || fail "$file: $(dirname "$file") holds only sourced shell scripts"
         [[ $(head -n1 "$file") == "# Sourced by "* ]] || fail "$file is only sourced: its first line must say by whom"
         [ ! -x "$file" ] || fail "$file is only sourced: it must not be executable (mode 644)"
     done
@@ -48,9 +45,11 @@ fi
 tree=$work/tree
 mkdir "$tree"
 cp -a "$source_dir/scripts" "$tree/"
-# make-picture.sh reads the one list of icon sizes before it builds.
-mkdir -p "$tree/packaging/icons"
+# make-picture.sh reads the one list of icon sizes before it builds, and
+# long-run.sh sources the tests' helpers.
+mkdir -p "$tree/packaging/icons" "$tree/tests"
 cp "$source_dir/packaging/icons/sizes" "$tree/packaging/icons/"
+cp -a "$source_dir/tests/lib" "$tree/tests/"
 ran=$work/ran
 mkdir "$work/bin"
 for tool in cmake ctest apt-get sudo; do

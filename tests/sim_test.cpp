@@ -1,10 +1,10 @@
 #include "Field.h"
 #include "Model.h"
 #include "Step.h"
+#include "support/FloatBits.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +12,7 @@
 namespace {
 
 using namespace sim;
+using test_support::Bits;
 
 void Fill(Field& field, float a, float b) {
     for (int y = 0; y < kGridSize; ++y) {
@@ -32,8 +33,6 @@ std::uint64_t Hash(const Field& field) {
     }
     return hash;
 }
-
-std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 TEST(Laplacian, FlatOnesGiveTheRoundedWeightsSum) {
     Fill(current, 1.0f, 1.0f);

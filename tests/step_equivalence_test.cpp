@@ -1,12 +1,14 @@
-// sim::Step and each of its instruction-set paths against the straightforward
-// translation in ReferenceStep.cpp, compared bit for bit.
+// sim::Step and each of its instruction-set paths against the oracle, the
+// model translated line by line (OracleStep.h), compared bit for bit.
 
 #include "Field.h"
 #include "Isa.h"
 #include "Model.h"
-#include "ReferenceStep.h"
+#include "OracleStep.h"
 #include "Step.h"
 #include "StepPaths.h"
+#include "support/FloatBits.h"
+#include "support/IsaPathTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +29,12 @@ namespace {
 
 using sim::Field;
 using sim::kGridSize;
+using test_support::Bits;
 
 // Fields are 1.28 MB: static, not on the stack.
 Field input;
 Field expected;
 
-std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 float FromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 
 std::string Hex(float v) {
@@ -151,10 +153,10 @@ void Fill(Field& field, const FieldKind& kind) {
     }
 }
 
-// What the straightforward step makes of `from`.
+// What the oracle makes of `from`.
 void ReferenceNext(const Field& from, Field& result) {
     std::memcpy(sim::current, from, sizeof(Field));
-    reference::Step();
+    oracle::Step();
     std::memcpy(result, sim::next, sizeof(Field));
 }
 
@@ -239,7 +241,7 @@ struct SharpCell {
             bool found = false;
             for (int draw = 0; draw < 10000 && !found; ++draw) {
                 a[sim::kA][y][x] = low(random);
-                const double lap = reference::Laplacian(sim::kA, x, y);
+                const double lap = oracle::Laplacian(sim::kA, x, y);
                 for (const float b : BesideTheCancellingB(a[sim::kA][y][x], lap)) {
                     const UpdateOfA update = NewA(a[sim::kA][y][x], b, lap);
                     if (Bits(update.modelOrder) == Bits(update.feedFirst)) continue;
@@ -259,7 +261,7 @@ struct SharpCell {
         for (int x = 0; x < kGridSize; ++x) {
             if (x % 2 == 0 && y % 2 == 0) continue;
             a[sim::kB][y][x] =
-                BesideTheCancellingB(a[sim::kA][y][x], reference::Laplacian(sim::kA, x, y))[0];
+                BesideTheCancellingB(a[sim::kA][y][x], oracle::Laplacian(sim::kA, x, y))[0];
         }
     }
     std::memcpy(field, a, sizeof(Field));
@@ -357,15 +359,8 @@ void PlaceTapPatterns(Field& field, const TapPattern& pattern, int chemical, boo
 }
 
 // One instruction-set path of the step, given as the parameter.
-class StepPathTest : public ::testing::TestWithParam<sim::Isa> {
+class StepPathTest : public test_support::IsaPathTest {
 protected:
-    void SetUp() override {
-        if (!sim::Supports(GetParam())) {
-            GTEST_SKIP() << sim::Name(GetParam()) << " path skipped: "
-                         << sim::WhyUnsupported(GetParam());
-        }
-    }
-
     // Runs the path on `from`, over a `next` full of garbage so that a cell it
     // fails to write shows. Afterwards current and next must both hold the
     // new state.
@@ -493,9 +488,7 @@ TEST_P(StepPathTest, KeepsTheOrderOfTheLaplaciansTapsWhereRoundingCannotHideIt) 
 }
 
 INSTANTIATE_TEST_SUITE_P(EachIsa, StepPathTest, ::testing::ValuesIn(sim::kTestedIsas),
-                         [](const ::testing::TestParamInfo<sim::Isa>& info) {
-                             return std::string(sim::Name(info.param));
-                         });
+                         test_support::IsaTestName);
 
 TEST(StepTest, DoesTheOracleStepAndCarriesNextOverIntoCurrent) {
     for (const FieldKind& kind : kFieldKinds) {
@@ -518,7 +511,7 @@ TEST(LaplacianTest, MatchesTheOracleAtEveryCellIncludingTheWrappedBorders) {
             for (int y = 0; y < kGridSize; ++y) {
                 for (int x = 0; x < kGridSize; ++x) {
                     const double got = sim::Laplacian(s, x, y);
-                    const double want = reference::Laplacian(s, x, y);
+                    const double want = oracle::Laplacian(s, x, y);
                     if (kind.nans == NaNs::kAnyPayload && std::isnan(got) && std::isnan(want)) {
                         continue;
                     }

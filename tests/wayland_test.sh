@@ -25,6 +25,7 @@ case=$1
 shift
 # The program, behind the emulator that runs this build's programs, if any.
 program=("$@")
+source "$(dirname "$0")/lib/helpers.sh"
 # Not under build/ nor TMPDIR: when root, sway runs as nobody, who cannot
 # reach into a 0700 home such as /root where the clone may live.
 work=$(mktemp -d /tmp/rd-wayland.XXXXXX)
@@ -38,16 +39,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    for file in out err sway.log; do
-        if [ -s "$work/$file" ]; then
-            echo "--- $file:" >&2
-            cat "$work/$file" >&2
-        fi
-    done
-    exit 1
-}
+fail_shows=("$work/out" "$work/err" "$work/sway.log")
 
 # None of the display variables of the caller: DISPLAY would make SDL take
 # X11 first. The program's runtime directory is a private, empty one.
@@ -55,16 +47,14 @@ mkdir -m 700 "$work/client-runtime"
 program_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER
     -u SDL_RENDER_DRIVER XDG_RUNTIME_DIR="$work/client-runtime")
 
-# expect_refusal <line> <env arguments...>: exactly that line, status 1.
-expect_refusal() {
-    local line=$1 status=0
+# refuses_with <line> <env arguments...>: exactly that line, nothing on
+# standard error, status 1.
+refuses_with() {
+    local line=$1
     shift
-    # The timeout only stops a program that ran on instead of refusing.
-    "${program_env[@]}" "$@" timeout 60 "${program[@]}" >"$work/out" 2>"$work/err" || status=$?
-    [ "$status" -ne 124 ] || fail "$*: still running after 60 s"
-    [ "$status" -eq 1 ] || fail "$*: status $status, not 1"
-    [ "$(cat "$work/out")" = "$line" ] || fail "$*: not the line: $line"
-    [ ! -s "$work/err" ] || fail "$*: something on standard error"
+    expect_refusal "$work" "$case $*" "${program_env[@]}" "$@" "${program[@]}"
+    [ "$(cat "$work/out")" = "$line" ] || fail "$case $*: not the line: $line"
+    [ ! -s "$work/err" ] || fail "$case $*: something on standard error"
 }
 
 # Headless sway with a private configuration: every window floats, so that it
@@ -208,15 +198,15 @@ case $case in
     window_without_runtime_dir) window_case path -u XDG_RUNTIME_DIR ;;
     window_over_socket) window_case socket ;;
     no_compositor)
-        expect_refusal "Error in CSDL::Init : wayland not available" SDL_VIDEODRIVER=wayland ;;
+        refuses_with "Error in CSDL::Init : wayland not available" SDL_VIDEODRIVER=wayland ;;
     unreachable)
-        expect_refusal "$no_display_line" WAYLAND_DISPLAY="$work/client-runtime/wayland-0"
+        refuses_with "$no_display_line" WAYLAND_DISPLAY="$work/client-runtime/wayland-0"
         # A name is looked for in the runtime directory, which libwayland
         # refuses when it is unset or not a path.
         for runtime in "$work/client-runtime" unset "" client-runtime; do
             runtime_env=(XDG_RUNTIME_DIR="$runtime")
             [ "$runtime" != unset ] || runtime_env=(env -u XDG_RUNTIME_DIR)
-            expect_refusal "$no_display_line" WAYLAND_DISPLAY=wayland-0 "${runtime_env[@]}"
+            refuses_with "$no_display_line" WAYLAND_DISPLAY=wayland-0 "${runtime_env[@]}"
         done ;;
     *) echo "unknown case $case" >&2; exit 2 ;;
 esac

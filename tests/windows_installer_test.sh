@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# windows_installer_test.sh <build-dir>
-# Makes the Windows installer from <build-dir> and, under Wine, in a prefix
-# of the test's own, does what a user does with it: installs it silently,
-# into Program Files and then into a folder named with a space; starts the
+# windows_installer_test.sh <build-dir> <version>
+# Makes the Windows installer of <version> from <build-dir> and, under Wine,
+# in a prefix of the test's own, does what a user does with it: installs it
+# silently, into Program Files and then into a folder named with a space; starts the
 # installed program; uninstalls it. Each step is judged by the files and the
 # registry it leaves: an installer Wine cannot run prints a line, installs
 # nothing and still exits 0.
 set -euo pipefail
 build_dir=$1
-fail() { echo "FAIL: $*" >&2; exit 1; }
+version=$2
+source "$(dirname "$0")/lib/helpers.sh"
 work=$(mktemp -d)
 prefix=$work/prefix
 cleanup() {
@@ -16,7 +17,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-setup_name=reaction-diffusion-1.0.0-win64-setup.exe
+setup_name=reaction-diffusion-$version-win64-setup.exe
 cpack -G NSIS --config "$build_dir/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack"; }
 setup=$work/package/$setup_name
@@ -38,8 +39,9 @@ for entry in "$WINEPREFIX"/drive_c/*; do
 done
 export WINEPREFIX=$prefix WINEDEBUG=-all
 # winemenubuilder would turn the shortcut into a desktop entry and icons in
-# the home directory of whoever runs the tests.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# the home directory of whoever runs the tests: the presets turn it off.
+[[ ${WINEDLLOVERRIDES:-} == *winemenubuilder.exe=d* ]] ||
+    fail "WINEDLLOVERRIDES does not turn winemenubuilder off: run this through the windows preset"
 # Wine's socket directory goes with the scratch directory.
 export TMPDIR=$work
 # The installed program must find its SDL2.dll where it was installed.
@@ -122,7 +124,7 @@ check_install() {
     # looks; a 32-bit one writes under Wow6432Node.
     local values escaped=${folder//\\/\\\\}
     values=$(registry_key system "$uninstall_key")
-    for value in '"DisplayName"="Reaction/Diffusion"' '"DisplayVersion"="1.0.0"' \
+    for value in '"DisplayName"="Reaction/Diffusion"' "\"DisplayVersion\"=\"$version\"" \
                  '"Publisher"="the Reaction/Diffusion authors"' \
                  "\"DisplayIcon\"=\"$escaped\\\\reaction-diffusion.exe\"" \
                  "\"UninstallString\"=\"\\\"$escaped\\\\Uninstall.exe\\\"\""; do

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# windows_package_test.sh <build-dir> <objdump>
-# Makes the Windows zip from <build-dir> and checks what a user unpacks:
-# one folder holding only the program, SDL2.dll and the texts; a console
-# program that imports SDL2.dll and no MinGW runtime DLL, with the PE
-# hardening flags, an icon, a version and a manifest.
+# windows_package_test.sh <build-dir> <version> <objdump>
+# Makes the Windows zip of <version> from <build-dir> and checks what a user
+# unpacks: one folder holding only the program, SDL2.dll and the texts; a
+# console program that imports SDL2.dll and no MinGW runtime DLL, with the PE
+# hardening flags, an icon, <version> in its version resource and manifest.
 set -euo pipefail
 build_dir=$1
-objdump=$2
-fail() { echo "FAIL: $*" >&2; exit 1; }
+version=$2
+objdump=$3
+source "$(dirname "$0")/lib/helpers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-folder=reaction-diffusion-1.0.0-win64
+folder=reaction-diffusion-$version-win64
 cpack -G ZIP --config "$build_dir/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack"; }
 zip=$work/$folder.zip
@@ -37,11 +38,14 @@ resources=$(wrestool -l "$exe")
 grep -q 'type=group_icon' <<<"$resources" || fail "no icon"
 grep -q 'type=version' <<<"$resources" || fail "no version resource"
 grep -q -- '--type=24 ' <<<"$resources" || fail "no manifest"
-wrestool -x --raw --type=24 "$exe" | grep -q 'PerMonitorV2' || fail "the manifest declares no per-monitor DPI awareness"
+manifest=$(wrestool -x --raw --type=24 "$exe")
+grep -q 'PerMonitorV2' <<<"$manifest" || fail "the manifest declares no per-monitor DPI awareness"
+grep -qF "name=\"ReactionDiffusion\" version=\"$version.0\"" <<<"$manifest" ||
+    fail "the manifest's assembly is not version $version.0"
 # The version resource holds UTF-16 strings.
-version=$(wrestool -x --raw --type=version "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -c '[:print:]' '\n')
-for text in "Reaction/Diffusion" "1.0.0" "the Reaction/Diffusion authors"; do
-    grep -qF "$text" <<<"$version" || fail "the version resource lacks \"$text\""
+strings=$(wrestool -x --raw --type=version "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -c '[:print:]' '\n')
+for text in "Reaction/Diffusion" "$version" "the Reaction/Diffusion authors"; do
+    grep -qF "$text" <<<"$strings" || fail "the version resource lacks \"$text\""
 done
 for text in README.txt LICENSE.txt SDL2-LICENSE.txt; do
     grep -q $'\r$' "$work/$folder/$text" || fail "$text has no CRLF line ends"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# windows_reproducible_test.sh <source-dir> <build-dir>
-# Packages the Windows build in <build-dir> into a zip and an installer,
-# then builds the program, and SDL for it, afresh in a second build tree and
+# windows_reproducible_test.sh <source-dir> <build-dir> <version>
+# Packages the Windows build of <version> in <build-dir> into a zip and an
+# installer, then builds the program, and SDL for it, afresh in a second build tree and
 # packages that, and expects the two zips, and the two installers, to be the
 # same byte for byte. Two trees on one machine share the time zone and the
 # user, which the packages could still show (the zip's entries' DOS times
@@ -12,15 +12,16 @@
 set -euo pipefail
 source_dir=$(realpath "$1")
 build_dir=$(realpath "$2")
-source "$source_dir/scripts/lib/headless.sh"
+version=$3
+source "$source_dir/tests/lib/helpers.sh"
 git -C "$source_dir" log -1 --format=%ct >/dev/null 2>&1 || { echo "not a git checkout"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 # The packaging itself must find the time stamp, as it does for a user.
 unset SOURCE_DATE_EPOCH
-zip_name=reaction-diffusion-1.0.0-win64.zip
-setup_name=reaction-diffusion-1.0.0-win64-setup.exe
+zip_name=reaction-diffusion-$version-win64.zip
+setup_name=reaction-diffusion-$version-win64-setup.exe
 
 TZ=America/New_York cpack --config "$build_dir/CPackConfig.cmake" -B "$work/first" >"$work/first.log" 2>&1 ||
     { cat "$work/first.log" >&2; fail "packaging $build_dir"; }

@@ -31,7 +31,9 @@ add_custom_command(OUTPUT ${icon}
 
 # The copyright line, as LICENSE has it.
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright REGEX "^Copyright " LIMIT_COUNT 1)
-set(manifest ${windows_dir}/reaction-diffusion.manifest)
+# The manifest's assembly version is project()'s, in the four parts Windows wants.
+set(manifest ${CMAKE_CURRENT_BINARY_DIR}/reaction-diffusion.manifest)
+configure_file(${windows_dir}/reaction-diffusion.manifest.in ${manifest} @ONLY)
 configure_file(${windows_dir}/reaction-diffusion.rc.in ${CMAKE_CURRENT_BINARY_DIR}/reaction-diffusion.rc
                @ONLY)
 target_sources(reaction-diffusion PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/reaction-diffusion.rc)

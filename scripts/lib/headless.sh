@@ -18,9 +18,8 @@
 # expect_start <dir> <command...>
 #   Runs <command...> (the program, or an emulator and the program) headless
 #   in <dir> to frame 3 and fails unless it then exits 0 on SIGTERM: it
-#   starts, draws and stops as it should.
-#
-# fail <message>   prints "FAIL: <message>" on standard error and exits 1.
+#   starts, draws and stops as it should. It fails through fail, which the
+#   caller sources from tests/lib/helpers.sh.
 #
 # frame_pixels <bmp>
 #   Prints the pixels of a saved frame, one a line as RRGGBB in hex; the
@@ -73,11 +72,6 @@ headless_run() {
     status=0
     wait "$pid" || status=$?
     return "$status"
-}
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
 }
 
 expect_start() {

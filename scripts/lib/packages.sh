@@ -82,8 +82,9 @@ ARM64_EMULATOR_PACKAGE=qemu-user-static
 # packages above: the mingw-w64 cross compiler (its posix-threads variant),
 # dpkg-source to unpack SDL's source package, icotool and wrestool for the
 # icon, zip and unzip for the package, NSIS for the installer, Wine to run
-# the tests, and a small window manager for Wine's windows.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev icoutils zip unzip nsis wine wine64 twm)
+# the tests, a small window manager for Wine's windows, and jq to read Wine's
+# settings from CMakePresets.json.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev icoutils zip unzip nsis wine wine64 twm jq)
 # What Wine's X11 driver and its Direct3D (over OpenGL) load at run time, which
 # Wine only recommends.
 WINDOWS_PACKAGES+=(libgl1 libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxcomposite1

@@ -1,9 +1,9 @@
-#include "ReferenceStep.h"
+#include "OracleStep.h"
 
 #include "Model.h"
-#include "StraightforwardStep.h"
+#include "ModelTranslation.h"
 
-namespace reference {
+namespace oracle {
 namespace {
 
 // The program's own parameters, read from its globals at run time.
@@ -17,8 +17,8 @@ struct ModelGlobals {
 
 }  // namespace
 
-double Laplacian(int s, int x, int y) { return straightforward::Laplacian<ModelGlobals>(s, x, y); }
+double Laplacian(int s, int x, int y) { return model_translation::Laplacian<ModelGlobals>(s, x, y); }
 
-void Step() { straightforward::Step<ModelGlobals>(); }
+void Step() { model_translation::Step<ModelGlobals>(); }
 
-}  // namespace reference
+}  // namespace oracle

@@ -4,14 +4,14 @@
 
 #include <cstring>
 
-// The model translated straight, the one body behind both the oracle that the
-// fast step is held to (tests/ReferenceStep.cpp) and the step of the
-// benchmark's straightforward program. Parameters says where the parameters
-// come from: static members feed, kill, diffusionA, diffusionB and kernel.
+// The model translated line by line, one body for two uses that differ only
+// in where Parameters takes feed, kill, diffusionA, diffusionB and kernel
+// from: the tests' oracle (tests/OracleStep.cpp, the program's globals) and
+// the benchmark's yardstick (bench/StraightforwardProgram.cpp, constants).
 // It reads sim::current and writes sim::next, then copies next over current.
-// Deliberately naive: whoever includes it builds it at -O2 with no -march, so
-// that it is the yardstick. Do not optimise it.
-namespace straightforward {
+// Deliberately naive, and built by both at -O2 with no -march: do not
+// optimise it.
+namespace model_translation {
 
 // Weighted 3x3 sum around column x, row y of chemical s, every index reduced
 // modulo the grid size.
@@ -50,4 +50,4 @@ void Step() {
     std::memcpy(current, next, sizeof(Field));
 }
 
-}  // namespace straightforward
+}  // namespace model_translation
