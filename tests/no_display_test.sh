@@ -55,7 +55,7 @@ expect_refusal() {
         [ ! -s err ] || fail "$where: something on standard error"
         # When SDL fell back to an invisible driver, the text is ours and must
         # tell the user what is missing; SDL failing outright words it itself.
-        if ! grep -q 'no display found' out; then
+        if ! grep -q 'no reachable display server' out; then
             echo "note: SDL itself refused: $(cat out)"
         fi
     done

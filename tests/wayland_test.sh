@@ -180,7 +180,7 @@ case $case in
     no_compositor)
         expect_refusal "Error in CSDL::Init : wayland not available" SDL_VIDEODRIVER=wayland ;;
     unreachable)
-        expect_refusal "Error in CSDL::Init : no display found (DISPLAY and WAYLAND_DISPLAY lead to none); set SDL_VIDEODRIVER to force a video driver" \
+        expect_refusal "Error in CSDL::Init : no reachable display server: run it in a desktop session or point DISPLAY or WAYLAND_DISPLAY at a running one" \
             WAYLAND_DISPLAY="$work/client-runtime/wayland-0" ;;
     *) echo "unknown case $case" >&2; exit 2 ;;
 esac
