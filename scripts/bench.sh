@@ -13,6 +13,7 @@ cd "$(dirname "$0")/.."
 source scripts/lib/counts.sh
 source scripts/lib/packages.sh
 source scripts/lib/build.sh
+source scripts/lib/processes.sh
 bench_rounds=${BENCH_ROUNDS-10}
 bench_min_time=${BENCH_MIN_TIME-0.2}
 check_count BENCH_ROUNDS "$bench_rounds"
@@ -45,9 +46,14 @@ best() {
     return 1
 }
 
+# Each run in the background, waited for: a signal to this script alone then
+# ends the benchmark, and Xvfb with it, at once rather than minutes later.
+end_with_script
 grep -m1 'model name' /proc/cpuinfo
 echo "== dummy video driver, software renderer"
-"${pin[@]}" "$bench" "${rounds[@]}" "$@" | best
+("${pin[@]}" "$bench" "${rounds[@]}" "$@" | best) &
+wait $!
 echo "== X11 window under Xvfb"
-SDL_VIDEODRIVER=x11 "${pin[@]}" xvfb-run -a "$bench" \
-    --benchmark_filter='BM_Present|BM_Frame' "${rounds[@]}" "$@" | best
+(SDL_VIDEODRIVER=x11 "${pin[@]}" xvfb-run -a "$bench" \
+    --benchmark_filter='BM_Present|BM_Frame' "${rounds[@]}" "$@" | best) &
+wait $!

@@ -155,7 +155,8 @@ alive() {
 }
 
 # expect_processes_end <entry>
-#   Starts the entry point with a program (for repeat-e2e.sh, ctest runs) that
+#   Starts the entry point with a program (for repeat-e2e.sh, ctest runs; for
+#   bench.sh, the benchmark) that
 #   runs until stopped, and once that runs sends SIGINT, SIGTERM and SIGHUP,
 #   one a run, to the script alone: the script must end with 128 + the
 #   signal's number, and every process it started must go, and its temporary
@@ -188,12 +189,15 @@ EOF
     chmod +x "$work/saver" "$work/bin/ctest"
     mkdir -p "$tree/build/presets/program/app"
     cp "$work/saver" "$tree/build/presets/program/app/reaction-diffusion"
+    mkdir -p "$tree/build/presets/release/bench"
+    cp "$work/saver" "$tree/build/presets/release/bench/rd_bench"
     local cpus command=() running=1 signal_status=1
     cpus=$(taskset -pc $$)
     cpus=${cpus##*: }
     case $entry in
         long-run) command=(bash "$tree/scripts/long-run.sh" 1000000 "$work/saver") ;;
         make-picture) command=(bash "$tree/scripts/make-picture.sh") ;;
+        bench) command=(bash "$tree/scripts/bench.sh") ;;
         # One CPU, so one busy loop; two workers, each in a ctest run.
         repeat-e2e)
             command=(taskset -c "${cpus%%[-,]*}" bash "$tree/scripts/repeat-e2e.sh" 1000000 2 1)
