@@ -148,10 +148,9 @@ working_build() {
 
 # alive <pid>: running, not a zombie waiting to be reaped.
 alive() {
-    local line
-    { read -r line <"/proc/$1/stat"; } 2>/dev/null || return 1
-    line=${line##*) }
-    [ "${line%% *}" != Z ]
+    local state
+    state=$(ps -o stat= -p "$1") || return 1
+    [[ $state != Z* ]]
 }
 
 # expect_processes_end <entry>
