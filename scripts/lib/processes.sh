@@ -5,14 +5,10 @@
 #   From here on, however the script ends (its end, a failure, or SIGINT,
 #   SIGTERM or SIGHUP sent to it alone), every process it started that still
 #   runs, down to their own children, is sent SIGTERM, then SIGKILL if it
-#   outlives end_processes' bound, and the script's own cleanup (on_exit)
-#   runs after that. A signal's trap runs only once the command in the
-#   foreground has ended: what takes long goes in the background, and the
-#   script waits for it (wait returns at once on a trapped signal).
-#
-# on_exit <command>
-#   Runs <command> as the script ends, after its processes are gone, so that
-#   a directory they write into is removed once nothing writes into it.
+#   outlives end_processes' bound. It takes the script's EXIT trap. A
+#   signal's trap runs only once the command in the foreground has ended:
+#   what takes long goes in the background, and the script waits for it
+#   (wait returns at once on a trapped signal).
 #
 # end_processes <pid>...
 #   Sends SIGTERM to each <pid> still running, waits up to 10 s for them to
@@ -72,19 +68,11 @@ end_processes() {
     done
 }
 
-exit_commands=()
-on_exit() {
-    exit_commands+=("$1")
-}
-
 end_script() {
-    local status=$? index
+    local status=$?
     trap - EXIT INT TERM HUP
     descendants_of $$
     end_processes "${descendant_pids[@]}"
-    for ((index = ${#exit_commands[@]} - 1; index >= 0; index--)); do
-        eval "${exit_commands[index]}"
-    done
     exit "$status"
 }
 
