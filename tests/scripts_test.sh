@@ -218,7 +218,7 @@ EOF
         pid=$!
         set +m
         deadline=$((SECONDS + 120))
-        until [ "$(cat "$started" 2>/dev/null | wc -l)" -ge "$running" ]; do
+        until [ "$(wc -l 2>/dev/null <"$started" || echo 0)" -ge "$running" ]; do
             alive "$pid" || { cat "$work/out" >&2; fail "$entry: ended before its program ran"; }
             [ "$SECONDS" -lt "$deadline" ] || fail "$entry: its program not running within 120 s"
             sleep 0.05
@@ -238,7 +238,7 @@ EOF
         deadline=$((SECONDS + 30))
         while :; do
             mapfile -t left < <(marked)
-            [ ${#left[@]} -gt 0 ] && [ "$SECONDS" -lt "$deadline" ] || break
+            if [ ${#left[@]} -eq 0 ] || [ "$SECONDS" -ge "$deadline" ]; then break; fi
             sleep 0.05
         done
         if [ ${#left[@]} -gt 0 ]; then

@@ -59,7 +59,7 @@ end_processes() {
         for pid in "$@"; do
             if process_running "$pid"; then left+=("$pid"); fi
         done
-        [ ${#left[@]} -gt 0 ] && [ "$SECONDS" -lt "$deadline" ] || break
+        if [ ${#left[@]} -eq 0 ] || [ "$SECONDS" -ge "$deadline" ]; then break; fi
         sleep 0.05
     done
     [ ${#left[@]} -eq 0 ] || kill -KILL "${left[@]}" 2>/dev/null || true
