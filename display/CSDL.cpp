@@ -78,8 +78,8 @@ int CSDL::Init(Uint32 flags) {
     // Left to itself on a machine with no display, SDL picks the offscreen
     // driver and the program runs invisibly for ever, which looks like a hang.
     if ((flags & SDL_INIT_VIDEO) != 0 && !requested && InvisibleVideoDriver()) {
-        SDL_SetError("no display found (DISPLAY and WAYLAND_DISPLAY lead to none); "
-                     "set SDL_VIDEODRIVER to force a video driver");
+        SDL_SetError("no reachable display server: run it in a desktop session or point "
+                     "DISPLAY or WAYLAND_DISPLAY at a running one");
         Fail("CSDL::Init");
     }
     return status;

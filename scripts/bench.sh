@@ -13,10 +13,20 @@ cd "$(dirname "$0")/.."
 source scripts/lib/counts.sh
 source scripts/lib/packages.sh
 source scripts/lib/build.sh
+source scripts/lib/processes.sh
 bench_rounds=${BENCH_ROUNDS-10}
 bench_min_time=${BENCH_MIN_TIME-0.2}
 check_count BENCH_ROUNDS "$bench_rounds"
 check_decimal BENCH_MIN_TIME "$bench_min_time"
+pin=()
+if [ -n "${BENCH_CPU:-}" ]; then
+    # taskset's own complaint names a process ID, not the setting.
+    if ! taskset -c "$BENCH_CPU" true 2>/dev/null; then
+        echo "BENCH_CPU must be a list of this machine's CPUs for taskset -c, such as 12-14, not \"$BENCH_CPU\"" >&2
+        exit 1
+    fi
+    pin=(taskset -c "$BENCH_CPU")
+fi
 job_counts
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
@@ -28,14 +38,22 @@ rounds=(--benchmark_repetitions="$bench_rounds" --benchmark_enable_random_interl
 best_line='^BM_.*_min '
 # One round makes no aggregates: its own lines are the best.
 [ "$bench_rounds" -gt 1 ] || best_line='^BM_'
-best() { grep -E "$best_line" || true; }
+# A filter among the arguments that matches nothing runs nothing, and the
+# benchmark still exits 0.
+best() {
+    grep -E "$best_line" && return
+    echo "bench.sh: no benchmark ran (does a --benchmark_filter match none?)" >&2
+    return 1
+}
 
-pin=()
-[ -z "${BENCH_CPU:-}" ] || pin=(taskset -c "$BENCH_CPU")
-
+# Each run in the background, waited for: a signal to this script alone then
+# ends the benchmark, and Xvfb with it, at once rather than minutes later.
+end_with_script
 grep -m1 'model name' /proc/cpuinfo
 echo "== dummy video driver, software renderer"
-"${pin[@]}" "$bench" "${rounds[@]}" "$@" | best
+("${pin[@]}" "$bench" "${rounds[@]}" "$@" | best) &
+wait $!
 echo "== X11 window under Xvfb"
-SDL_VIDEODRIVER=x11 "${pin[@]}" xvfb-run -a "$bench" \
-    --benchmark_filter='BM_Present|BM_Frame' "${rounds[@]}" "$@" | best
+(SDL_VIDEODRIVER=x11 "${pin[@]}" xvfb-run -a "$bench" \
+    --benchmark_filter='BM_Present|BM_Frame' "${rounds[@]}" "$@" | best) &
+wait $!

@@ -9,9 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
-install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+source scripts/lib/processes.sh
 
-golden=$(grep -o -m1 'Hash(current), 0x[0-9a-f]*' tests/sim_test.cpp | grep -o '0x[0-9a-f]*')
 arm64=cmake/aarch64-linux-gnu.cmake
 
 # name, compiler, toolchain file (none for this machine), build type, flags
@@ -34,8 +33,24 @@ if [ $# -gt 0 ]; then
             case "${configuration%% *}" in *"$word"*) picked+=("$configuration"); break ;; esac
         done
     done
+    # A word that picks nothing is a typing slip, not a configuration that passed.
+    for word in "$@"; do
+        names=() matched=
+        for configuration in "${configurations[@]}"; do
+            names+=("${configuration%% *}")
+            case "${configuration%% *}" in *"$word"*) matched=1 ;; esac
+        done
+        if [ -z "$matched" ]; then
+            echo "check-identical.sh: \"$word\" is in none of the configurations' names: ${names[*]}" >&2
+            exit 1
+        fi
+    done
     configurations=("${picked[@]}")
 fi
+install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+# The test runs below go in the background; they end with the script.
+end_with_script
+golden=$(grep -o -m1 'Hash(current), 0x[0-9a-f]*' tests/sim_test.cpp | grep -o '0x[0-9a-f]*')
 
 jobs=$(nproc)
 for configuration in "${configurations[@]}"; do

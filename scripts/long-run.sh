@@ -6,6 +6,7 @@
 # Release program first (scripts/lib/build.sh). HEADLESS_TIMEOUT (seconds,
 # default 1800) bounds the run.
 set -euo pipefail
+caller_dir=$PWD
 cd "$(dirname "$0")/.."
 source scripts/lib/counts.sh
 source scripts/lib/headless.sh
@@ -15,7 +16,13 @@ HEADLESS_TIMEOUT=${HEADLESS_TIMEOUT-1800}
 check_count "the frame count" "$frames"
 check_count HEADLESS_TIMEOUT "$HEADLESS_TIMEOUT"
 if [ $# -ge 2 ]; then
-    program=$2
+    # The program runs in the frames' directory: a relative path would not
+    # lead to it from there.
+    program=$(cd "$caller_dir" && realpath -m -- "$2")
+    if [ ! -f "$program" ] || [ ! -x "$program" ]; then
+        echo "long-run.sh: \"$2\" is not an executable file" >&2
+        exit 1
+    fi
 else
     source scripts/lib/packages.sh
     source scripts/lib/build.sh
@@ -29,6 +36,8 @@ trap 'rm -rf "$frames_dir"' EXIT
 echo "Running the program headless to frame $frames"
 status=0
 headless_run "$frames_dir" "$frames" "$program" || status=$?
+# Short of the frame headless_run has said why.
+[ -e "$(headless_frame "$frames_dir" "$frames")" ] || exit "$status"
 [ "$status" -eq 0 ] || fail "status $status on SIGTERM, not 0"
 
 # A NaN or an infinity in either chemical draws as 0 in both red and blue,

@@ -18,6 +18,7 @@ cd "$(dirname "$0")/.."
 source scripts/lib/counts.sh
 source scripts/lib/packages.sh
 source scripts/lib/build.sh
+source scripts/lib/processes.sh
 runs=${1-2000}
 workers=${2-4}
 jobs=${3-4}
@@ -41,12 +42,10 @@ logs=$build/repeat-logs
 rm -rf "$logs"
 mkdir -p "$logs"
 
-load=()
-stop_load() { [ ${#load[@]} -eq 0 ] || kill "${load[@]}" 2>/dev/null || true; }
-trap stop_load EXIT
+# The busy loops, the workers and their ctest runs end with the script.
+end_with_script
 for _ in $(seq "$(nproc)"); do
     yes >/dev/null &
-    load+=($!)
 done
 
 echo "$(nproc) CPUs busy; $workers ctest runs at once, $rounds rounds each, $per_run tests a round"
@@ -58,7 +57,7 @@ worker() {
         # ctest's summary: "97% tests passed, 1 tests failed out of 31".
         sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\? failed out of \([0-9]*\)$/\2 \1/p' "$log" \
             >>"$logs/worker$id.counts"
-        grep -q '^100% tests passed' "$log" && rm "$log"
+        if grep -q "^100% tests passed" "$log"; then rm "$log"; fi
     done
 }
 pids=()
@@ -67,6 +66,8 @@ for id in $(seq "$workers"); do
     pids+=($!)
 done
 wait "${pids[@]}"
+descendants_of $$
+end_processes "${descendant_pids[@]}"
 
 total=0
 failed=0

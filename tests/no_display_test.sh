@@ -51,7 +51,7 @@ refuses_without_display() {
         [ ! -s err ] || fail "$where: something on standard error"
         # When SDL fell back to an invisible driver, the text is ours and must
         # tell the user what is missing; SDL failing outright words it itself.
-        if ! grep -q 'no display found' out; then
+        if ! grep -q 'no reachable display server' out; then
             echo "note: SDL itself refused: $(cat out)"
         fi
     done

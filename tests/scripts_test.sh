@@ -9,6 +9,13 @@
 #   job-counts      the job counts that job_counts exports when they are not
 #                   given: one a CPU this process may use, as taskset limits
 #                   them, not one a CPU of the machine; given, as given
+#   names           a configuration name or a filter that picks nothing is
+#                   refused, not taken for a pass
+#   packages        packages missing, without root or sudo: one line naming
+#                   them and saying to install them as root
+#   signals.<entry> SIGINT, SIGTERM and SIGHUP to an entry point that runs the
+#                   program: nothing it started is left, nor its temporary
+#                   directory
 #   layout          the rule for modes and shebangs: what is run starts with
 #                   #!/usr/bin/env bash, is executable and sets -euo pipefail;
 #                   what is only sourced (scripts/lib, tests/lib) has no
@@ -23,7 +30,17 @@ set -euo pipefail
 case=$1
 source_dir=$(realpath "$2")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# marked: the processes a signals case started, however far from this one.
+marked() {
+    grep -lsxz "RD_SIGNAL_TEST=$work" /proc/[0-9]*/environ | cut -d/ -f3
+}
+# A case that failed may leave some; none may outlive the test.
+cleanup() {
+    mapfile -t left < <(marked)
+    [ ${#left[@]} -eq 0 ] || kill -KILL "${left[@]}" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 source "$source_dir/tests/lib/helpers.sh"
 
@@ -62,7 +79,7 @@ export PATH=$work/bin:$PATH
 unset HEADLESS_TIMEOUT BENCH_ROUNDS BENCH_MIN_TIME CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 
 bad_counts=(0 abc 08 010 -1 "" 1.5 " 3" "3 " +3 1e3)
-bad_decimals=(0 0.0 abc -1 "" " 0.2" 0.2s .5 1. 00.5 "1,5" 1e3)
+bad_decimals=(0 0.0 .0 abc -1 "" " 0.2" 0.2s . 1. 00.5 "1,5" 1e3)
 
 # expect_refused <name> <value> <command...>: <command...> fails with one
 # line naming <name> and "<value>", having called no stub or program.
@@ -123,6 +140,117 @@ refuse_job_counts() {
     refuse_counts CTEST_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL "$1"
 }
 
+# working_build: cmake builds at once and every package is there, for the
+# cases that get past the build.
+working_build() {
+    printf '#!/usr/bin/env bash\necho cmake >>"%s"\n' "$ran" >"$work/bin/cmake"
+    printf '#!/usr/bin/env bash\necho "install ok installed"\n' >"$work/bin/dpkg-query"
+    chmod +x "$work/bin/cmake" "$work/bin/dpkg-query"
+}
+
+# alive <pid>: running, not a zombie waiting to be reaped.
+alive() {
+    local state
+    state=$(ps -o stat= -p "$1") || return 1
+    [[ $state != Z* ]]
+}
+
+# expect_processes_end <entry>
+#   Starts the entry point with a program (for repeat-e2e.sh, ctest runs; for
+#   bench.sh, the benchmark) that
+#   runs until stopped, and once that runs sends SIGINT, SIGTERM and SIGHUP,
+#   one a run, to the script alone: the script must end with 128 + the
+#   signal's number, and every process it started must go, and its temporary
+#   directory with them. Its processes are told by a variable in their
+#   environment, which each inherits, even one whose parent has gone.
+expect_processes_end() {
+    local entry=$1 started=$work/started
+    working_build
+    # Like the program: SIGINT and SIGTERM close it, and it saves frames into
+    # its working directory, one every hundredth of a second.
+    cat >"$work/saver" <<EOF
+#!/usr/bin/env bash
+trap 'exit 0' INT TERM
+echo \$\$ >>"$started"
+n=1
+while :; do
+    printf -v frame 'SDL_window1-%08d.bmp' "\$n"
+    : >"\$frame"
+    n=\$((n + 1))
+    sleep 0.01
+done
+EOF
+    cat >"$work/bin/ctest" <<EOF
+#!/usr/bin/env bash
+case " \$* " in *" -N "*) echo "Total Tests: 2"; exit 0 ;; esac
+trap 'exit 0' INT TERM
+echo \$\$ >>"$started"
+while :; do sleep 0.05; done
+EOF
+    chmod +x "$work/saver" "$work/bin/ctest"
+    mkdir -p "$tree/build/presets/program/app"
+    cp "$work/saver" "$tree/build/presets/program/app/reaction-diffusion"
+    mkdir -p "$tree/build/presets/release/bench"
+    cp "$work/saver" "$tree/build/presets/release/bench/rd_bench"
+    local cpus command=() running=1 signal_status=1
+    cpus=$(taskset -pc $$)
+    cpus=${cpus##*: }
+    case $entry in
+        long-run) command=(bash "$tree/scripts/long-run.sh" 1000000 "$work/saver") ;;
+        make-picture) command=(bash "$tree/scripts/make-picture.sh") ;;
+        bench) command=(bash "$tree/scripts/bench.sh") ;;
+        # One CPU, so one busy loop; two workers, each in a ctest run.
+        repeat-e2e)
+            command=(taskset -c "${cpus%%[-,]*}" bash "$tree/scripts/repeat-e2e.sh" 1000000 2 1)
+            running=2
+            ;;
+        # It becomes the program: the signal is the program's own to answer.
+        run) command=(bash "$tree/scripts/run.sh") signal_status= ;;
+        *) fail "no command for $entry" ;;
+    esac
+    local signal number pid status deadline left=()
+    for signal in INT TERM HUP; do
+        number=$(kill -l "$signal")
+        rm -rf "$started" "$work/tmp"
+        mkdir "$work/tmp"
+        # Job control, as in a terminal: a job started with & without it
+        # ignores SIGINT from the start.
+        set -m
+        env RD_SIGNAL_TEST="$work" TMPDIR="$work/tmp" "${command[@]}" >"$work/out" 2>&1 </dev/null &
+        pid=$!
+        set +m
+        deadline=$((SECONDS + 120))
+        until [ "$(wc -l 2>/dev/null <"$started" || echo 0)" -ge "$running" ]; do
+            alive "$pid" || { cat "$work/out" >&2; fail "$entry: ended before its program ran"; }
+            [ "$SECONDS" -lt "$deadline" ] || fail "$entry: its program not running within 120 s"
+            sleep 0.05
+        done
+        kill -"$signal" "$pid"
+        deadline=$((SECONDS + 30))
+        while alive "$pid"; do
+            [ "$SECONDS" -lt "$deadline" ] || { kill -KILL "$pid"; fail "$entry: running 30 s after SIG$signal"; }
+            sleep 0.05
+        done
+        status=0
+        wait "$pid" || status=$?
+        if [ -n "$signal_status" ] && [ "$status" -ne $((128 + number)) ]; then
+            cat "$work/out" >&2
+            fail "$entry: status $status after SIG$signal, not $((128 + number))"
+        fi
+        deadline=$((SECONDS + 30))
+        while :; do
+            mapfile -t left < <(marked)
+            if [ ${#left[@]} -eq 0 ] || [ "$SECONDS" -ge "$deadline" ]; then break; fi
+            sleep 0.05
+        done
+        if [ ${#left[@]} -gt 0 ]; then
+            ps -o pid,ppid,args -p "$(IFS=,; echo "${left[*]}")" >&2 || true
+            fail "$entry: processes left 30 s after SIG$signal to the script"
+        fi
+        [ -z "$(ls -A "$work/tmp")" ] || fail "$entry: $(ls "$work/tmp") left in TMPDIR after SIG$signal"
+    done
+}
+
 case $case in
     counts.headless_run)
         source "$tree/scripts/lib/headless.sh"
@@ -134,10 +262,21 @@ case $case in
                 env HEADLESS_TIMEOUT="$value" bash -c 'source "$1"; shift; headless_run "$@"' _ \
                 "$tree/scripts/lib/headless.sh" "$work/frames" 1 "$work/program"
         done
-        # The fake program exits before any frame: its own status comes back.
-        rm -f "$ran"
-        HEADLESS_TIMEOUT=60 headless_run "$work/frames" 1 "$work/program" || fail "headless_run refused good counts"
-        [ -e "$ran" ] || fail "headless_run did not run the program"
+        # A program that ends before the frame asked for: a line that says so
+        # with its status, and that status, or 1 for 0, never a pass.
+        for exit_status in 0 3 127; do
+            printf '#!/usr/bin/env bash\necho program >>"%s"\nexit %s\n' "$ran" "$exit_status" >"$work/early"
+            chmod +x "$work/early"
+            rm -f "$ran"
+            status=0
+            HEADLESS_TIMEOUT=60 headless_run "$work/frames" 1 "$work/early" 2>"$work/out" || status=$?
+            [ -e "$ran" ] || fail "headless_run did not run the program"
+            expected=$exit_status
+            [ "$expected" -ne 0 ] || expected=1
+            [ "$status" -eq "$expected" ] || fail "a program ending with $exit_status: status $status, not $expected"
+            grep -qF "ended with status $exit_status before frame 1" "$work/out" ||
+                { cat "$work/out" >&2; fail "a program ending with $exit_status: not said so"; }
+        done
         ;;
     counts.long-run)
         refuse_counts "frame count" 1 long-run.sh 1 "$work/program"
@@ -145,6 +284,13 @@ case $case in
         # Without a program it builds one: the count is checked before that.
         refuse_counts "frame count" 1 long-run.sh 1
         refuse_job_counts long-run.sh
+        # The program: missing or not executable is refused before anything
+        # runs; a relative path is taken from where the script was started.
+        touch "$work/not-executable"
+        for value in "$work/missing" "$work/not-executable" "$work"; do
+            expect_refused "not an executable file" "$value" bash "$tree/scripts/long-run.sh" 1 "$value"
+        done
+        (cd "$work" && expect_accepted bash "$tree/scripts/long-run.sh" 1 program)
         ;;
     counts.make-picture)
         refuse_counts "frame count" 1 make-picture.sh 1
@@ -162,10 +308,55 @@ case $case in
         for value in "${bad_decimals[@]}"; do
             expect_refused BENCH_MIN_TIME "$value" env BENCH_MIN_TIME="$value" bash "$tree/scripts/bench.sh"
         done
-        for value in 0.2 0.01 1.5 3 10; do
+        for value in 0.2 0.01 .5 1.5 3 10; do
             expect_accepted env BENCH_MIN_TIME="$value" bash "$tree/scripts/bench.sh"
         done
         refuse_job_counts bench.sh
+        # The CPUs to pin to, checked before the build rather than by taskset
+        # once it is done.
+        for value in bogus 99 "0 1"; do
+            expect_refused BENCH_CPU "$value" env BENCH_CPU="$value" bash "$tree/scripts/bench.sh"
+        done
+        cpus=$(taskset -pc $$)
+        expect_accepted env BENCH_CPU="${cpus##*: }" bash "$tree/scripts/bench.sh"
+        ;;
+    names)
+        # A name or a filter that picks nothing is refused, never a pass.
+        expect_refused "clang-native arm64-gcc-O0" nonesuch bash "$tree/scripts/check-identical.sh" nonesuch
+        expect_refused "clang-native arm64-gcc-O0" nonesuch bash "$tree/scripts/check-identical.sh" gcc nonesuch
+        # The benchmark exits 0 when its filter matches nothing.
+        working_build
+        mkdir -p "$tree/build/presets/release/bench"
+        printf '#!/usr/bin/env bash\necho "Failed to match any benchmarks" >&2\n' \
+            >"$tree/build/presets/release/bench/rd_bench"
+        chmod +x "$tree/build/presets/release/bench/rd_bench"
+        status=0
+        BENCH_ROUNDS=1 bash "$tree/scripts/bench.sh" --benchmark_filter=nonesuch >"$work/out" 2>&1 || status=$?
+        [ "$status" -ne 0 ] || { cat "$work/out" >&2; fail "bench.sh: a filter matching nothing passed"; }
+        grep -q 'no benchmark ran' "$work/out" || { cat "$work/out" >&2; fail "bench.sh: not said that nothing ran"; }
+        ;;
+    packages)
+        # Neither root nor sudo: one line naming what is missing and saying how
+        # to install it, and apt-get never tried.
+        mkdir "$work/bare"
+        for tool in dpkg-query grep; do ln -s "$(command -v "$tool")" "$work/bare/"; done
+        printf '#!/bin/sh\necho 1000\n' >"$work/bare/id"
+        printf '#!/bin/sh\necho apt-get >>"%s"\nexit 1\n' "$ran" >"$work/bare/apt-get"
+        chmod +x "$work/bare/id" "$work/bare/apt-get"
+        rm -f "$ran"
+        status=0
+        # shellcheck disable=SC2016 # the inner shell expands them
+        PATH=$work/bare "$BASH" -c 'source "$1"; install_packages bash rd-missing-one rd-missing-two' _ \
+            "$tree/scripts/lib/packages.sh" >"$work/out" 2>&1 || status=$?
+        [ "$status" -ne 0 ] || fail "install_packages without root or sudo: status 0"
+        [ ! -e "$ran" ] || fail "install_packages without root or sudo ran apt-get"
+        [ "$(wc -l <"$work/out")" -eq 1 ] || { cat "$work/out" >&2; fail "install_packages: not one line"; }
+        grep -q 'rd-missing-one rd-missing-two.*as root' "$work/out" ||
+            { cat "$work/out" >&2; fail "install_packages: the line names not the packages and root"; }
+        ! grep -qw bash "$work/out" || fail "install_packages names a package that is there"
+        ;;
+    signals.*)
+        expect_processes_end "${case#signals.}"
         ;;
     counts.run | counts.test | counts.arm64 | counts.windows)
         refuse_job_counts "${case#counts.}.sh"

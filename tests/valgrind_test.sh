@@ -36,7 +36,14 @@ case $3 in
         # XOpenDisplay (SDL then finds no display, or the write gets SIGPIPE).
         Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
         xvfb=$!
-        cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
+        pid=
+        # The program first: gone with its server, it would print Xlib's
+        # complaint into a test that has already failed.
+        cleanup() {
+            [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
+            kill "$xvfb" 2>/dev/null || true
+            rm -rf "$work"
+        }
         for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
         [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
         display=:$(cat "$work/display")

@@ -192,7 +192,7 @@ window_case() {
     [ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "printed something in a normal run"
 }
 
-no_display_line="Error in CSDL::Init : no display found (DISPLAY and WAYLAND_DISPLAY lead to none); set SDL_VIDEODRIVER to force a video driver"
+no_display_line="Error in CSDL::Init : no reachable display server: run it in a desktop session or point DISPLAY or WAYLAND_DISPLAY at a running one"
 case $case in
     window) window_case path ;;
     window_without_runtime_dir) window_case path -u XDG_RUNTIME_DIR ;;

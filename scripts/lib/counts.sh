@@ -10,8 +10,8 @@
 #   turn abc into 0, and a count of 0 waits for a frame that never comes.
 #
 # check_decimal <name> <value>
-#   A positive decimal number: digits with at most one point between them,
-#   no leading zero before another digit, not zero (0.2, 1.5, 3).
+#   A positive decimal number: digits with at most one point, which digits
+#   follow, no leading zero before another digit, not zero (0.2, .5, 1.5, 3).
 #
 # job_counts
 #   Exports CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL as given, or
@@ -24,7 +24,7 @@ check_count() {
 }
 
 check_decimal() {
-    [[ $2 =~ ^(0|[1-9][0-9]*)(\.[0-9]+)?$ && $2 =~ [1-9] ]] && return 0
+    [[ $2 =~ ^(0|[1-9][0-9]*)?(\.[0-9]+)?$ && $2 =~ [1-9] ]] && return 0
     echo "$1 must be a decimal number above 0, such as 0.2, not \"$2\"" >&2
     return 1
 }

@@ -5,7 +5,11 @@
 #   valgrind) in <dir> through SDL's dummy video driver, which saves every
 #   presented frame there as SDL_window1-<8-digit number>.bmp, counting from 1.
 #   Once frame <frames> is on disk it sends SIGTERM and returns the command's
-#   exit status. Frames before <frames> are deleted as they are superseded, as
+#   exit status; a command that ends before that gets a line saying so with
+#   its status, and returns that status, or 1 for 0. SIGINT, SIGTERM or SIGHUP
+#   to the script during the run ends the command, waits for it, then ends
+#   the script (status 128 + the signal's number), so the script's cleanup
+#   finds nothing still writing. Frames before <frames> are deleted as they are superseded, as
 #   each one is a 480,054-byte BMP (400 x 400 pixels of 3 bytes, and a 54-byte
 #   header) and a long run makes tens of thousands.
 #   HEADLESS_TIMEOUT (seconds, default 600) bounds the whole run: past it the
@@ -26,6 +30,7 @@
 #   program draws A in red and B in blue, so green is always 00.
 
 source "$(dirname "${BASH_SOURCE[0]}")/counts.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 headless_frame() {
     printf '%s/SDL_window1-%08d.bmp' "$1" "$2"
@@ -37,25 +42,37 @@ headless_run() {
     # A frame number the shell would misread is a frame that never comes.
     check_count "headless_run's frame count" "$frames" || return 2
     check_count HEADLESS_TIMEOUT "$timeout" || return 2
-    local deadline=$((SECONDS + timeout))
+    local deadline=$((SECONDS + timeout)) caller_traps
+    # A signal to the script alone would leave the program writing frames
+    # into a directory the script's cleanup then fails to remove.
+    caller_traps=$(trap -p INT TERM HUP)
+    trap 'headless_stop; exit 129' HUP
+    trap 'headless_stop; exit 130' INT
+    trap 'headless_stop; exit 143' TERM
+    # The death signal ends the program even when the script is killed
+    # outright, where no trap runs.
     (
         cd "$dir" &&
             SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_VIDEO_DUMMY_SAVE_FRAMES=1 \
-                exec "$@"
+                exec setpriv --pdeathsig KILL "$@"
     ) &
-    local pid=$!
-    local target status file
+    headless_pid=$!
+    local target status=0 file stopping=
     target=$(headless_frame "$dir" "$frames")
-    while kill -0 "$pid" 2>/dev/null; do
-        if [ -e "$target" ]; then
-            kill -TERM "$pid"
-            break
+    while process_running "$headless_pid"; do
+        if [ -z "$stopping" ] && [ -e "$target" ]; then
+            kill -TERM "$headless_pid" 2>/dev/null || true
+            stopping=1
         fi
         if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "headless_run: no frame $frames within $timeout s; killing $1" >&2
-            kill -KILL "$pid"
-            wait "$pid"
-            return 124
+            if [ -z "$stopping" ]; then
+                echo "headless_run: no frame $frames within $timeout s; killing $1" >&2
+            else
+                echo "headless_run: $1 still running $timeout s on, after SIGTERM; killing it" >&2
+            fi
+            kill -KILL "$headless_pid" 2>/dev/null || true
+            status=124
+            break
         fi
         # The newest frame may still be being written, and <frames> itself may
         # have arrived since the check above; the zero-padded names sort as
@@ -67,11 +84,28 @@ headless_run() {
         # One rm for them all: an rm a frame falls behind the program on a
         # busy machine, and the frames it leaves then fill the disk.
         [ ${#superseded[@]} -eq 0 ] || printf '%s\0' "${superseded[@]}" | xargs -0 rm -f
-        sleep 0.1
+        sleep 0.05
     done
-    status=0
-    wait "$pid" || status=$?
+    if [ "$status" -eq 124 ]; then
+        wait "$headless_pid" || true
+    else
+        wait "$headless_pid" || status=$?
+        if [ -z "$stopping" ]; then
+            echo "headless_run: $1 ended with status $status before frame $frames" >&2
+            [ "$status" -ne 0 ] || status=1
+        fi
+    fi
+    headless_pid=
+    trap - INT TERM HUP
+    eval "$caller_traps"
     return "$status"
+}
+
+# headless_stop: ends the program of a headless_run that a signal cut short,
+# and waits for it.
+headless_stop() {
+    [ -z "${headless_pid-}" ] || end_processes "$headless_pid"
+    headless_pid=
 }
 
 expect_start() {

@@ -1,5 +1,6 @@
 # Sourced by the entry points: installs the Debian packages that are missing.
-# Runs apt-get only when something is missing, with sudo when not root.
+# Runs apt-get only when something is missing, with sudo when not root; with
+# neither, it names what is missing and fails.
 
 install_packages() {
     local missing=()
@@ -12,7 +13,14 @@ install_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
 
     local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    if [ "$(id -u)" -ne 0 ]; then
+        # Debian does not always ship sudo.
+        if ! command -v sudo >/dev/null; then
+            echo "Missing packages: ${missing[*]}; install them as root (apt-get install ${missing[*]})" >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
     echo "Installing: ${missing[*]}"
     apt_update "${sudo[@]}"
     # Another apt or an unattended upgrade may hold the dpkg lock: wait for it.
