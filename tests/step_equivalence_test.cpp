@@ -6,7 +6,7 @@
 #include "Model.h"
 #include "ReferenceStep.h"
 #include "Step.h"
-#include "StepPaths.h"
+#include "StepTestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +293,7 @@ protected:
     void PathStep(const Field& from) {
         std::memcpy(sim::current, from, sizeof(Field));
         std::memset(sim::next, 0xa5, sizeof(Field));
-        sim::StepWith(GetParam());
+        sim::StepWithAny(GetParam());
     }
 
     // The path against the oracle on a field of every kind.
@@ -384,7 +384,7 @@ TEST_P(StepPathTest, KeepsTheOrderOfAsUpdateWhereRoundingCannotHideIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachIsa, StepPathTest, ::testing::ValuesIn(sim::kTestedIsas),
+INSTANTIATE_TEST_SUITE_P(EachIsa, StepPathTest, ::testing::ValuesIn(sim::kAllIsas),
                          [](const ::testing::TestParamInfo<sim::Isa>& info) {
                              return std::string(sim::Name(info.param));
                          });
