@@ -66,29 +66,40 @@ rd_path(portable other STEP sim/StepPortable.cpp)
 rd_path(avx512_logic any OPTIONS -Wno-psabi TESTS_ONLY
         STEP sim/StepAvx512Logic.cpp DRAW app/DrawFieldAvx512Logic.cpp)
 
-# rd_path_sources(<target> <STEP|DRAW|FLOOR> <program|tests> [<variable>]):
-# adds to <target> the built paths' units of that kind, the program's or the
-# tests-only ones, each with its path's options; lists them in <variable>.
-# Called in the target's own directory, whose source properties these are.
-function(rd_path_sources target kind audience)
-  set(added "")
+# rd_path_units(<variable> <STEP|DRAW|FLOOR> <program|tests>): the built
+# paths' units of that kind, the program's or the tests-only ones.
+function(rd_path_units variable kind audience)
   if(audience STREQUAL "program")
     set(wanted 1)
   else()
     set(wanted 2)
   endif()
+  set(units "")
   foreach(path IN LISTS rd_paths)
     if(RD_PATH_${path} EQUAL wanted AND RD_PATH_${path}_${kind})
-      set(source ${RD_PATH_${path}_${kind}})
+      list(APPEND units ${RD_PATH_${path}_${kind}})
+    endif()
+  endforeach()
+  set(${variable} ${units} PARENT_SCOPE)
+endfunction()
+
+# rd_path_sources(<target> <STEP|DRAW|FLOOR> <program|tests> [<variable>]):
+# adds those units to <target>, each with its path's options, and lists them
+# in <variable>. Called in the target's own directory, whose source
+# properties these are.
+function(rd_path_sources target kind audience)
+  rd_path_units(units ${kind} ${audience})
+  foreach(path IN LISTS rd_paths)
+    set(source ${RD_PATH_${path}_${kind}})
+    if(source IN_LIST units)
       target_sources(${target} PRIVATE ${source})
       if(RD_PATH_${path}_OPTIONS)
         set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS ${RD_PATH_${path}_OPTIONS})
       endif()
-      list(APPEND added ${source})
     endif()
   endforeach()
   if(ARGC GREATER 3)
-    set(${ARGV3} ${added} PARENT_SCOPE)
+    set(${ARGV3} ${units} PARENT_SCOPE)
   endif()
 endfunction()
 
