@@ -13,3 +13,6 @@
     }
 RD_FOR_EACH_PATH(RD_DECLARE_FLOOR)
 #undef RD_DECLARE_FLOOR
+
+// The kinds of operation a mix is made of; each path's Run emits one of them.
+enum class Operation { kAdd, kMultiply, kWiden, kNarrow, kTruncate, kShift, kLogic };
