@@ -14,9 +14,14 @@ shift 2
 listing=$("$objdump" -d --no-show-raw-insn "$archive")
 status=0
 for member in "$@"; do
-    # objdump heads each member's listing with "<member>:     file format ...".
+    # objdump heads each member's listing with "<member>:     file format ...",
+    # llvm-objdump with "<archive>(<member>):".
     found=$(awk -v member="$member" -F'\t' '
-        /file format/ { inside = index($0, member ":") == 1; seen = seen || inside; next }
+        /file format/ {
+            inside = index($0, member ":") == 1 || index($0, "(" member "):") > 0
+            seen = seen || inside
+            next
+        }
         inside && NF >= 2 { split($2, word, " "); print word[1] }
         END { if (!seen) print "MISSING" }' <<<"$listing")
     if grep -q -x MISSING <<<"$found"; then
