@@ -26,14 +26,16 @@ namespace {
 
 #define RD_DRAW_ENTRY(enumerator, name, built, offers, needs, draw, ...) \
     RD_IF_PROGRAM(built, &draw::DrawField),
-constexpr void (*kDraws[])(const sim::Field&, void*, int) = {RD_FOR_EACH_PATH(RD_DRAW_ENTRY)};
+constexpr DrawKernel kDraws[] = {RD_FOR_EACH_PATH(RD_DRAW_ENTRY)};
 #undef RD_DRAW_ENTRY
 
 }  // namespace
 
-void DrawFieldWith(sim::Isa isa) {
+void DrawFieldWith(DrawKernel kernel) {
     static_assert(sizeof(CColor) == 4, "the vector paths write ARGB8888 words");
-    kDraws[static_cast<std::size_t>(isa)](sim::current, screen.pixels, screen.width);
+    kernel(sim::current, screen.pixels, screen.width);
 }
+
+void DrawFieldWith(sim::Isa isa) { DrawFieldWith(kDraws[static_cast<std::size_t>(isa)]); }
 
 void DrawField() { DrawFieldWith(sim::BestIsa()); }

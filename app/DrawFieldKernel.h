@@ -46,3 +46,5 @@ inline constexpr sim::VectorArithmetic kDrawArithmeticUnsignedCompares{
     }
 RD_FOR_EACH_PATH(RD_DECLARE_DRAW)
 #undef RD_DECLARE_DRAW
+
+using DrawKernel = void (*)(const sim::Field& field, void* pixels, int width);

@@ -1,7 +1,7 @@
 #include "DrawFieldTestPaths.h"
 
-#include "CScreen.h"
 #include "DrawFieldKernel.h"
+#include "DrawFieldPaths.h"
 
 #include <cstddef>
 
@@ -9,11 +9,9 @@ namespace {
 
 #define RD_TEST_DRAW_ENTRY(enumerator, name, built, offers, needs, draw, ...) \
     RD_IF_TESTED(built, &draw::DrawField),
-constexpr void (*kDraws[])(const sim::Field&, void*, int) = {RD_FOR_EACH_PATH(RD_TEST_DRAW_ENTRY)};
+constexpr DrawKernel kDraws[] = {RD_FOR_EACH_PATH(RD_TEST_DRAW_ENTRY)};
 #undef RD_TEST_DRAW_ENTRY
 
 }  // namespace
 
-void DrawFieldWithAny(sim::Isa isa) {
-    kDraws[static_cast<std::size_t>(isa)](sim::current, screen.pixels, screen.width);
-}
+void DrawFieldWithAny(sim::Isa isa) { DrawFieldWith(kDraws[static_cast<std::size_t>(isa)]); }
