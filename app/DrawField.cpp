@@ -6,39 +6,36 @@
 #include "DrawFieldPaths.h"
 #include "Field.h"
 
-namespace {
+#include <cstddef>
 
-using namespace sim;
+namespace portable {
 
-void DrawPortable() {
-    for (int y = 0; y < kGridSize; ++y) {
-        for (int x = 0; x < kGridSize; ++x) {
-            screen.SetPixel(x, y, CColor(Channel(current[kA][y][x]), 0,
-                                         Channel(current[kB][y][x]), 255));
+void DrawField(const sim::Field& field, void* pixels, int width) {
+    CColor* const canvas = static_cast<CColor*>(pixels);
+    for (int y = 0; y < sim::kGridSize; ++y) {
+        for (int x = 0; x < sim::kGridSize; ++x) {
+            canvas[x + y * width] = CColor(Channel(field[sim::kA][y][x]), 0,
+                                           Channel(field[sim::kB][y][x]), 255);
         }
     }
 }
 
+}  // namespace portable
+
+namespace {
+
+#define RD_DRAW_ENTRY(enumerator, name, built, offers, needs, draw, ...) \
+    RD_IF_PROGRAM(built, &draw::DrawField),
+constexpr DrawKernel kDraws[] = {RD_FOR_EACH_PATH(RD_DRAW_ENTRY)};
+#undef RD_DRAW_ENTRY
+
 }  // namespace
 
-void DrawFieldWith(Isa isa) {
+void DrawFieldWith(DrawKernel kernel) {
     static_assert(sizeof(CColor) == 4, "the vector paths write ARGB8888 words");
-    switch (isa) {
-#if RD_X86_PATHS
-        case Isa::kAvx512:
-            avx512::DrawField(current, screen.pixels, screen.width);
-            return;
-        case Isa::kAvx2:
-            avx2::DrawField(current, screen.pixels, screen.width);
-            return;
-#endif
-        case Isa::kAvx512Logic:
-            avx512_logic::DrawField(current, screen.pixels, screen.width);
-            return;
-        default:
-            DrawPortable();
-            return;
-    }
+    kernel(sim::current, screen.pixels, screen.width);
 }
 
-void DrawField() { DrawFieldWith(BestIsa()); }
+void DrawFieldWith(sim::Isa isa) { DrawFieldWith(kDraws[static_cast<std::size_t>(isa)]); }
+
+void DrawField() { DrawFieldWith(sim::BestIsa()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Field.h"
+#include "Isa.h"
 #include "VectorArithmetic.h"
 
 // What the per-instruction-set translation units of the draw share. They are
@@ -37,14 +38,13 @@ inline constexpr sim::VectorArithmetic kDrawArithmeticUnsignedCompares{
 };
 
 // Colours every cell of `field` into `pixels`, `width` pixels a row: red from
-// A, blue from B, green 0, opaque, exactly as Channel does it.
-namespace avx2 {
-void DrawField(const sim::Field& field, void* pixels, int width);
-}
-namespace avx512 {
-void DrawField(const sim::Field& field, void* pixels, int width);
-}
-// The AVX-512 path's kernel compiled for the baseline, for the tests alone.
-namespace avx512_logic {
-void DrawField(const sim::Field& field, void* pixels, int width);
-}
+// A, blue from B, green 0, opaque, exactly as Channel does it. One a path
+// that has a draw of its own (sim/Isa.h's table), and the portable draw.
+#define RD_DECLARE_DRAW(enumerator, name, built, offers, needs, draw, ...) \
+    namespace draw {                                                     \
+    void DrawField(const sim::Field& field, void* pixels, int width);   \
+    }
+RD_FOR_EACH_PATH(RD_DECLARE_DRAW)
+#undef RD_DECLARE_DRAW
+
+using DrawKernel = void (*)(const sim::Field& field, void* pixels, int width);

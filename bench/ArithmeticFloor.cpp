@@ -2,33 +2,25 @@
 
 #include "ArithmeticFloorKernel.h"
 
-bool HasFloor(sim::Isa isa) {
-    return RD_X86_PATHS && (isa == sim::Isa::kAvx2 || isa == sim::Isa::kAvx512);
-}
+#include <cstddef>
 
-void RunFloor(sim::Isa isa, Loop loop) {
-#if RD_X86_PATHS
-    const bool step = loop == Loop::kStep;
-    switch (isa) {
-        case sim::Isa::kAvx2:
-            if (step) {
-                floor_avx2::RunStepArithmetic();
-            } else {
-                floor_avx2::RunDrawArithmetic();
-            }
-            return;
-        case sim::Isa::kAvx512:
-            if (step) {
-                floor_avx512::RunStepArithmetic();
-            } else {
-                floor_avx512::RunDrawArithmetic();
-            }
-            return;
-        case sim::Isa::kPortable:
-        case sim::Isa::kAvx512Logic:
-            break;
-    }
-#endif
-    (void)isa;
-    (void)loop;
-}
+namespace {
+
+struct FloorEntry {
+    void (*step)();
+    void (*draw)();
+};
+
+#define RD_FLOOR_ENTRY(enumerator, name, built, offers, needs, draw, floor, floorBuilt) \
+    {RD_IF_PROGRAM(floorBuilt, &floor::RunStepArithmetic),                             \
+     RD_IF_PROGRAM(floorBuilt, &floor::RunDrawArithmetic)},
+constexpr FloorEntry kFloors[] = {RD_FOR_EACH_PATH(RD_FLOOR_ENTRY)};
+#undef RD_FLOOR_ENTRY
+
+const FloorEntry& Floor(sim::Isa isa) { return kFloors[static_cast<std::size_t>(isa)]; }
+
+}  // namespace
+
+bool HasFloor(sim::Isa isa) { return sim::InProgram(isa) && Floor(isa).step != nullptr; }
+
+void RunFloor(sim::Isa isa, Loop loop) { (loop == Loop::kStep ? Floor(isa).step : Floor(isa).draw)(); }

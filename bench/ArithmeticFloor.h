@@ -8,8 +8,9 @@
 // dependences. What the vector units allow that loop, at best.
 enum class Loop { kStep, kDraw };
 
-// Whether this build can time the floor of `isa`'s path: the x86 vector paths
-// only, whose instructions it names.
+// Whether this build can time the floor of `isa`'s path: the program's paths
+// that have a floor of their own (sim/Isa.h's table), whose instructions it
+// names.
 bool HasFloor(sim::Isa isa);
 
 // Runs the mix once; `isa` must have a floor and be supported.

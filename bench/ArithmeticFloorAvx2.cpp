@@ -20,6 +20,7 @@ typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 #define RD_HALF_OF "x"
 constexpr const sim::VectorArithmetic& kDrawMix = kDrawArithmetic;
 
+#include "ArithmeticFloorX86.inc"
 #include "ArithmeticFloorKernel.inc"
 
 }  // namespace floor_avx2

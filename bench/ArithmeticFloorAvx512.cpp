@@ -21,6 +21,7 @@ typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 // The AVX-512 draw tests its 16 bits by unsigned compares (kUnsignedCompares).
 constexpr const sim::VectorArithmetic& kDrawMix = kDrawArithmeticUnsignedCompares;
 
+#include "ArithmeticFloorX86.inc"
 #include "ArithmeticFloorKernel.inc"
 
 }  // namespace floor_avx512

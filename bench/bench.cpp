@@ -35,7 +35,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,8 +101,8 @@ double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v
 // before in this process. A round that a neighbour disturbs only slows its
 // own runs, so the best is the least disturbed, as for the loops themselves.
 double FloorMicroseconds(sim::Isa isa, Loop loop) {
-    static double best[std::size(sim::kAllIsas)][2] = {};
-    double& floor = best[static_cast<int>(isa)][static_cast<int>(loop)];
+    static std::map<std::pair<sim::Isa, Loop>, double> best;
+    double& floor = best[{isa, loop}];
     for (int i = 0; i < 10; ++i) {
         const Clock::time_point start = Clock::now();
         RunFloor(isa, loop);
@@ -265,7 +267,8 @@ void Nothing() {}
 void Fill() { screen.Clear(CColor(0, 0, 0, 255)); }
 
 // The straightforward program's draw: Channel of every cell through SetPixel.
-void StraightforwardDraw() { DrawFieldWith(sim::Isa::kPortable); }
+// The narrowest path, plain C++: the portable draw.
+void StraightforwardDraw() { DrawFieldWith(sim::kAllIsas.front()); }
 
 // main's loop from the initial state on, frames counted as it goes. The
 // ceiling leaves the step out and only fills the buffer in place of the draw:
@@ -317,7 +320,8 @@ void RegisterAll() {
         const char* name;
         State state;
     } states[] = {{"initial", State::kInitial}, {"mid_growth", State::kMidGrowth}};
-    for (sim::Isa isa : {sim::Isa::kAvx2, sim::Isa::kAvx512}) {
+    for (sim::Isa isa : sim::kAllIsas) {
+        if (!HasFloor(isa)) continue;
         const std::string path = sim::Name(isa);
         Timed(RegisterBenchmark(("BM_StepFloor/" + path).c_str(), BM_Floor, isa, Loop::kStep));
         Timed(RegisterBenchmark(("BM_DrawFloor/" + path).c_str(), BM_Floor, isa, Loop::kDraw));
@@ -329,10 +333,12 @@ void RegisterAll() {
         Timed(RegisterBenchmark(("BM_OracleStep" + suffix).c_str(), BM_OracleStep, state));
         Timed(RegisterBenchmark(("BM_Step" + suffix).c_str(), BM_Step, state));
         for (sim::Isa isa : sim::kAllIsas) {
+            if (!sim::InProgram(isa)) continue;
             Timed(RegisterBenchmark(("BM_StepPath/" + std::string(sim::Name(isa)) + suffix).c_str(),
                                     BM_StepPath, isa, state));
         }
         for (sim::Isa isa : sim::kAllIsas) {
+            if (!sim::InProgram(isa)) continue;
             Timed(RegisterBenchmark(("BM_DrawPath/" + std::string(sim::Name(isa)) + suffix).c_str(),
                                     BM_DrawPath, isa, state));
         }

@@ -13,7 +13,11 @@
 # identical); it is shown so, and says nothing of Zen 5.
 #
 # Usage: scripts/mca.sh [preset], a configure preset of CMakePresets.json:
-# release (GCC, the default) or clang. Its tree, build/presets/<preset>, the
+# release (GCC, the default) or clang for x86-64, or arm64 (after
+# scripts/arm64.sh has made its root) for 64-bit Arm's portable path, which
+# is NEON there. LLVM 19 has no model of its own for Cortex-A72 or A76: it
+# gives Cortex-A72 Cortex-A57's, and neoverse-n1 is the nearest to the A76;
+# apple-m1 is an old Apple core's model, a rough bound. Its tree, build/presets/<preset>, the
 # one the test command builds, is configured to record its compile commands;
 # nothing is built. The marked .s files stay in that tree's mca/ folder.
 set -euo pipefail
@@ -35,7 +39,7 @@ compile() {
     command=$(jq -r --arg f "$source" '.[] | select(.file == $f) | .command' \
         "$build/compile_commands.json")
     if [ -z "$command" ]; then
-        echo "mca.sh: no compile command for $1 (is RD_X86_PATHS off?)" >&2
+        echo "mca.sh: no compile command for $1 (does this build have the path?)" >&2
         exit 1
     fi
     # Everything but the object, its dependency file and debugging information.
@@ -70,8 +74,9 @@ mark() {
         $0 ~ "^(" fn ")[.a-z0-9]*:" { inside = 1; next }
         inside && /^[ \t]*\.size/ { inside = 0 }
         inside && /^\.L[A-Za-z0-9_$.]*:/ { label = $0; sub(/:.*/, "", label); at[label] = NR }
-        inside && /^[ \t]+j[a-z]+[ \t]+\.L/ {
-            target = $2
+        # x86 jumps; Arm branches, conditional and compare-and-branch.
+        inside && /^[ \t]+(j[a-z]+|b[a-z.]*|cbn?z|tbn?z)[ \t]+.*\.L[A-Za-z0-9_$.]*$/ {
+            target = $NF
             if (target in at && at[target] < NR) { start[++loops] = at[target]; end[loops] = NR }
         }
         function instructions(a, b,   n, i) {
@@ -100,7 +105,7 @@ mark() {
 # cycles FILE CPU: the predicted cycles of one iteration of each region of
 # FILE on CPU, as "region cycles" lines.
 cycles() {
-    llvm-mca-19 -mtriple=x86_64-unknown-linux-gnu -mcpu="$2" -iterations=300 "$1" 2>/dev/null |
+    llvm-mca-19 -mtriple="$triple" -mcpu="$2" -iterations=300 "$1" 2>/dev/null |
         awk '/^\[[0-9]+\] Code Region - / { region = $NF }
              /^Iterations:/ { iterations = $2 }
              /^Total Cycles:/ { print region, $3 / iterations }'
@@ -135,31 +140,65 @@ expect() {
     fi
 }
 
-for path in avx2 avx512; do
+# The paths each architecture's preset builds, and their models.
+case $preset in
+    arm64) triple=aarch64-linux-gnu paths=(portable) ;;
+    *) triple=x86_64-unknown-linux-gnu paths=(avx2 avx512) ;;
+esac
+
+for path in "${paths[@]}"; do
+    # Per path: its units, its namespace as mangled, its models, and the
+    # instructions that tell its loops: a narrowing, a vector store of
+    # pixels and the cells it stores, an addition.
     case $path in
         avx2) Path=Avx2 namespace='4avx2' cpus=(znver3 znver4 znver5 icelake-server sapphirerapids alderlake) ;;
         avx512) Path=Avx512 namespace='6avx512' cpus=(znver4 icelake-server sapphirerapids) ;;
+        portable) Path=Portable namespace='8portable'
+            cpus=(neoverse-n1 neoverse-v1 neoverse-v2 cortex-a72 apple-m1) ;;
+    esac
+    case $path in
+        portable)
+            draw=app/DrawField.cpp floor=bench/ArithmeticFloorNeon.cpp
+            narrowing='fcvtn' addition='f(add|sub)[ \t]+v[0-9]+\.2d' ;;
+        *)
+            draw=app/DrawField$Path.cpp floor=bench/ArithmeticFloor$Path.cpp
+            narrowing='vcvtpd2ps' addition='v(add|sub)pd' ;;
     esac
     compile "sim/Step$Path.cpp" "step-$path"
-    compile "app/DrawField$Path.cpp" "draw-$path"
-    compile "bench/ArithmeticFloor$Path.cpp" "floor-$path"
+    compile "$draw" "draw-$path"
+    compile "$floor" "floor-$path"
     # The step for the model's weights, the draw, and each floor's one loop.
     mark "$out/step-$path.s" "_ZN3sim${namespace}8StepWithILb1EEEvNS_7WeightsE" step
     mark "$out/draw-$path.s" "_ZN${namespace}9DrawField[A-Za-z0-9_]*" draw
     mark "$out/floor-$path.s" "_ZN[0-9]+floor_${path}17RunStepArithmeticEv" step_floor
     mark "$out/floor-$path.s" "_ZN[0-9]+floor_${path}17RunDrawArithmeticEv" draw_floor
     stepVectors=$(unroll "$Path")
-    # The draw's loop makes two vectors of pixels (see Joined), with one store;
-    # its floor's loop is the mix of two vectors too (kDrawArithmetic).
-    drawVectors=2
+    if [ "$path" = portable ]; then
+        # The portable draw, as GCC vectorises it: vectors of two cells, as
+        # many as its stores of pixels hold (four a q register, eight a pair).
+        singles=$(count "$out/draw-$path.s" draw '^[ \t]+str[ \t]+q')
+        pairs=$(count "$out/draw-$path.s" draw '^[ \t]+stp[ \t]+q')
+        drawVectors=$(((4 * singles + 8 * pairs) / 2))
+        [ "$drawVectors" -gt 0 ] || { echo "mca.sh: no vector store in the portable draw's loop" >&2; exit 1; }
+    else
+        # The draw's loop makes two vectors of pixels (see Joined), with one
+        # store.
+        drawVectors=2
+        expect "$out/draw-$path.s" draw 'vmov[a-z0-9]*[ \t]+%[xyz]mm[0-9]+, [^%]*\(' 1 "vector stores"
+    fi
     # Each vector of the step narrows three times (kStepArithmetic); each
-    # vector of a floor adds 23 times.
-    expect "$out/step-$path.s" step 'vcvtpd2ps' $((3 * stepVectors)) narrowings
-    expect "$out/draw-$path.s" draw 'vmov[a-z0-9]*[ \t]+%[xyz]mm[0-9]+, [^%]*\(' 1 "vector stores"
-    expect "$out/floor-$path.s" step_floor 'v(add|sub)pd' 23 additions
+    # vector of a floor adds 23 times, and the draw's floor is the mix of two
+    # vectors (kDrawArithmetic).
+    expect "$out/step-$path.s" step "$narrowing" $((3 * stepVectors)) narrowings
+    expect "$out/floor-$path.s" step_floor "$addition" 23 additions
     for cpu in "${cpus[@]}"; do
-        label=$cpu
-        [ "$cpu" != znver5 ] || label="znver5 (Zen 4's model)"
+        case $cpu in
+            znver5) label="znver5 (Zen 4's model)" ;;
+            neoverse-n1) label="neoverse-n1 (nearest Cortex-A76)" ;;
+            cortex-a72) label="cortex-a72 (Cortex-A57's model)" ;;
+            apple-m1) label="apple-m1 (an old Apple model)" ;;
+            *) label=$cpu ;;
+        esac
         {
             cycles "$out/step-$path.s" "$cpu"
             cycles "$out/draw-$path.s" "$cpu"
@@ -167,8 +206,8 @@ for path in avx2 avx512; do
         } | awk -v path="$path" -v cpu="$label" -v sv="$stepVectors" -v dv="$drawVectors" '
             { c[$1] = $2 }
             END {
-                s = c["step"] / sv; d = c["draw"] / dv; df = c["draw_floor"] / dv
-                printf "%-7s %-24s step %6.2f floor %6.2f ratio %5.3f   draw %5.2f floor %5.2f ratio %5.3f\n",
+                s = c["step"] / sv; d = c["draw"] / dv; df = c["draw_floor"] / 2
+                printf "%-8s %-32s step %6.2f floor %6.2f ratio %5.3f   draw %5.2f floor %5.2f ratio %5.3f\n",
                     path, cpu, s, c["step_floor"], s / c["step_floor"], d, df, d / df
             }'
     done

@@ -1,50 +1,56 @@
 #include "Isa.h"
 
+#include <cstddef>
+
+#if defined(__x86_64__) || defined(__i386__)
+// Also checks that the OS saves the wider registers. The init makes this safe
+// to call from a static initialiser too.
+#define RD_X86_CPU_OFFERS(feature) (__builtin_cpu_init(), __builtin_cpu_supports(feature) != 0)
+#else
+#define RD_X86_CPU_OFFERS(feature) false
+#endif
+
 namespace sim {
 
-const char* Name(Isa isa) {
-    switch (isa) {
-        case Isa::kPortable: return "portable";
-        case Isa::kAvx2: return "avx2";
-        case Isa::kAvx512: return "avx512";
-        case Isa::kAvx512Logic: return "avx512_logic";
-    }
-    return "?";
-}
+namespace {
 
-bool Supports(Isa isa) {
-    switch (isa) {
-        case Isa::kPortable:
-        case Isa::kAvx512Logic: return true;
-        case Isa::kAvx2:
-        case Isa::kAvx512:
-#if RD_X86_PATHS
-            // Also checks that the OS saves the wider registers. The init
-            // makes this safe to call from a static initialiser too.
-            __builtin_cpu_init();
-            return isa == Isa::kAvx2 ? __builtin_cpu_supports("avx2")
-                                     : __builtin_cpu_supports("avx512f");
-#else
-            return false;
-#endif
-    }
-    return false;
-}
+struct PathFacts {
+    const char* name;
+    int built;  // as RD_PATH_<NAME>
+    bool (*cpuOffers)();
+    const char* notBuilt;
+    const char* cpuLacks;
+};
+
+#define RD_PATH_FACTS(enumerator, name, built, offers, needs, ...)                     \
+    {#name, built, [] { return static_cast<bool>(offers); }, "this build has no " #name " path", \
+     "the CPU or the OS offers no " needs},
+constexpr PathFacts kPaths[] = {RD_FOR_EACH_PATH(RD_PATH_FACTS)};
+#undef RD_PATH_FACTS
+
+const PathFacts& Facts(Isa isa) { return kPaths[static_cast<std::size_t>(isa)]; }
+
+}  // namespace
+
+const char* Name(Isa isa) { return Facts(isa).name; }
+
+bool Supports(Isa isa) { return Facts(isa).built != 0 && Facts(isa).cpuOffers(); }
+
+bool InProgram(Isa isa) { return Facts(isa).built == 1; }
 
 const char* WhyUnsupported(Isa isa) {
     if (Supports(isa)) return "";
-#if RD_X86_PATHS
-    return isa == Isa::kAvx2 ? "the CPU or the OS offers no AVX2"
-                             : "the CPU or the OS offers no AVX-512F";
-#else
-    return "this build has no x86 paths (RD_X86_PATHS is off)";
-#endif
+    return Facts(isa).built == 0 ? Facts(isa).notBuilt : Facts(isa).cpuLacks;
 }
 
 Isa BestIsa() {
-    static const Isa best = Supports(Isa::kAvx512) ? Isa::kAvx512
-                            : Supports(Isa::kAvx2) ? Isa::kAvx2
-                                                   : Isa::kPortable;
+    static const Isa best = [] {
+        Isa widest = Isa::kPortable;
+        for (Isa isa : kAllIsas) {
+            if (InProgram(isa) && Supports(isa)) widest = isa;
+        }
+        return widest;
+    }();
     return best;
 }
 

@@ -4,9 +4,17 @@
 #include "StepKernel.h"
 #include "StepPaths.h"
 
+#include <cstddef>
+
 namespace sim {
 
 namespace {
+
+#define RD_STEP_ENTRY(enumerator, name, built, ...) RD_IF_PROGRAM(built, &name::Step),
+constexpr void (*kSteps[])(Weights) = {RD_FOR_EACH_PATH(RD_STEP_ENTRY)};
+#undef RD_STEP_ENTRY
+
+}  // namespace
 
 Weights ReadWeights() {
     Weights w;
@@ -19,8 +27,6 @@ Weights ReadWeights() {
     w.feedKill = static_cast<float>(feed + kill);
     return w;
 }
-
-}  // namespace
 
 // Step does not call this (it adds products of widened, padded rows instead,
 // see StepKernel.inc), but its result is the definition those sums
@@ -40,25 +46,7 @@ double Laplacian(int s, int x, int y) {
     return sum;
 }
 
-void StepWith(Isa isa) {
-    const Weights w = ReadWeights();
-    switch (isa) {
-#if RD_X86_PATHS
-        case Isa::kAvx512:
-            avx512::Step(w);
-            return;
-        case Isa::kAvx2:
-            avx2::Step(w);
-            return;
-#endif
-        case Isa::kAvx512Logic:
-            avx512_logic::Step(w);
-            return;
-        default:
-            portable::Step(w);
-            return;
-    }
-}
+void StepWith(Isa isa) { kSteps[static_cast<std::size_t>(isa)](ReadWeights()); }
 
 void Step() {
     // Every term is evaluated in double, in exactly the model's order, and

@@ -6,6 +6,7 @@
 // inline function, and the copy compiled for AVX-512 could end up called by
 // portable code on a CPU without it.
 
+#include "Isa.h"
 #include "VectorArithmetic.h"
 
 namespace sim {
@@ -50,20 +51,13 @@ struct Weights {
     double feedKill;  // feed + kill, rounded to float first
 };
 
-// One path each: computes every cell of `next` from `current` and leaves the
-// new state in both.
-namespace portable {
-void Step(Weights w);
-}
-namespace avx2 {
-void Step(Weights w);
-}
-namespace avx512 {
-void Step(Weights w);
-}
-// The AVX-512 path's kernel compiled for the baseline, for the tests alone.
-namespace avx512_logic {
-void Step(Weights w);
-}
+// One path each (sim/Isa.h's table): computes every cell of `next` from
+// `current` and leaves the new state in both.
+#define RD_DECLARE_STEP(enumerator, name, ...) \
+    namespace name {                           \
+    void Step(Weights w);                      \
+    }
+RD_FOR_EACH_PATH(RD_DECLARE_STEP)
+#undef RD_DECLARE_STEP
 
 }  // namespace sim

@@ -6,6 +6,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__ARM_NEON) && defined(__aarch64__)
+#include <arm_neon.h>
 #endif
 
 namespace sim::portable {
@@ -26,6 +28,14 @@ inline void StoreNarrowed(float* p, Doubles v) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(_mm_cvtpd_ps(v)));
 }
 inline Doubles RoundedToFloat(Doubles v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
+#elif defined(__ARM_NEON) && defined(__aarch64__)
+// GCC 12 makes the generic conversions of two lanes a scalar fcvt a lane and
+// moves through general registers; fcvtl and fcvtn convert both at once and
+// round the same way.
+typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
+inline Doubles ToDoubles(Floats v) { return vcvt_f64_f32(v); }
+inline Floats ToFloats(Doubles v) { return vcvt_f32_f64(v); }
+#include "StepConversions.inc"
 #else
 typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
 inline Doubles ToDoubles(Floats v) { return __builtin_convertvector(v, Doubles); }

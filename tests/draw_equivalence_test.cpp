@@ -2,7 +2,7 @@
 
 #include "CScreen.h"
 #include "Channel.h"
-#include "DrawFieldPaths.h"
+#include "DrawFieldTestPaths.h"
 #include "Field.h"
 #include "Isa.h"
 #include "support/IsaPathTest.h"
@@ -42,7 +42,7 @@ protected:
 
     // Draws, then checks every pixel, stopping at the first wrong one.
     void ExpectChannelEverywhere() {
-        DrawFieldWith(GetParam());
+        DrawFieldWithAny(GetParam());
         for (int y = 0; y < kGridSize; ++y) {
             for (int x = 0; x < kGridSize; ++x) {
                 const float a = sim::current[kA][y][x];
@@ -111,7 +111,7 @@ TEST_P(DrawPathTest, MatchesChannelAtEveryIntegerProductAndTheRangeEnds) {
     ExpectChannelEverywhere();
 }
 
-INSTANTIATE_TEST_SUITE_P(EachIsa, DrawPathTest, ::testing::ValuesIn(sim::kTestedIsas),
+INSTANTIATE_TEST_SUITE_P(EachIsa, DrawPathTest, ::testing::ValuesIn(sim::kAllIsas),
                          test_support::IsaTestName);
 
 }  // namespace

@@ -42,16 +42,17 @@ CpuFeatures ReadCpuFeatures() {
 struct IsaCase {
     sim::Isa isa;
     bool supported;
+    bool inProgram;
 };
 
 std::vector<IsaCase> ExpectedSupport() {
     const CpuFeatures cpu = ReadCpuFeatures();
-    const bool x86Paths = RD_X86_PATHS != 0;
-    return {{sim::Isa::kPortable, true},
-            {sim::Isa::kAvx2, x86Paths && cpu.avx2},
-            {sim::Isa::kAvx512, x86Paths && cpu.avx512f},
-            // Plain code, built for every target.
-            {sim::Isa::kAvx512Logic, true}};
+    const bool avx2 = RD_PATH_AVX2 != 0, avx512 = RD_PATH_AVX512 != 0;
+    return {{sim::Isa::kPortable, true, true},
+            {sim::Isa::kAvx2, avx2 && cpu.avx2, avx2},
+            {sim::Isa::kAvx512, avx512 && cpu.avx512f, avx512},
+            // Plain code, built for every target, and for the tests alone.
+            {sim::Isa::kAvx512Logic, true, false}};
 }
 
 // A path wrongly refused would only have its tests skip, and its users the
@@ -61,6 +62,7 @@ TEST(Isa, SupportsExactlyWhatTheBuildAndTheCpuOffer) {
         SCOPED_TRACE(sim::Name(c.isa));
         EXPECT_EQ(sim::Supports(c.isa), c.supported);
         EXPECT_EQ(std::string(sim::WhyUnsupported(c.isa)).empty(), c.supported);
+        EXPECT_EQ(sim::InProgram(c.isa), c.inProgram);
     }
 }
 
@@ -69,7 +71,7 @@ TEST(Isa, SupportsExactlyWhatTheBuildAndTheCpuOffer) {
 TEST(Isa, BestIsTheWidestPathTheCpuOffers) {
     sim::Isa widest = sim::Isa::kPortable;
     for (const IsaCase& c : ExpectedSupport()) {
-        if (c.supported && c.isa != sim::Isa::kAvx512Logic) widest = c.isa;  // narrowest first
+        if (c.supported && c.inProgram) widest = c.isa;  // narrowest first
     }
     EXPECT_EQ(sim::Name(sim::BestIsa()), std::string(sim::Name(widest)));
 }

@@ -6,7 +6,7 @@
 #include "Model.h"
 #include "OracleStep.h"
 #include "Step.h"
-#include "StepPaths.h"
+#include "StepTestPaths.h"
 #include "support/FloatBits.h"
 #include "support/IsaPathTest.h"
 
@@ -367,7 +367,7 @@ protected:
     void PathStep(const Field& from) {
         std::memcpy(sim::current, from, sizeof(Field));
         std::memset(sim::next, 0xa5, sizeof(Field));
-        sim::StepWith(GetParam());
+        sim::StepWithAny(GetParam());
     }
 
     // The path against the oracle on a field of every kind.
@@ -487,7 +487,7 @@ TEST_P(StepPathTest, KeepsTheOrderOfTheLaplaciansTapsWhereRoundingCannotHideIt) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachIsa, StepPathTest, ::testing::ValuesIn(sim::kTestedIsas),
+INSTANTIATE_TEST_SUITE_P(EachIsa, StepPathTest, ::testing::ValuesIn(sim::kAllIsas),
                          test_support::IsaTestName);
 
 TEST(StepTest, DoesTheOracleStepAndCarriesNextOverIntoCurrent) {
