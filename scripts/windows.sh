@@ -28,6 +28,8 @@ build_windows_sdl "$windows/sdl"
 # winemenubuilder off, as in the presets: it would write desktop entries and
 # menus into the home directory of whoever runs the tests.
 export WINEPREFIX=$windows/wine WINEDEBUG=-all
+# Wine 10 (Debian 13) aborts as it starts whenever TMPDIR is set.
+unset TMPDIR
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
     rm -rf "$WINEPREFIX"
     WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wineboot --init >/dev/null 2>&1

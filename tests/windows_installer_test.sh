@@ -13,6 +13,10 @@ work=$(mktemp -d)
 prefix=$work/prefix
 cleanup() {
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    # The socket directory the prefix names, in /tmp (see below).
+    local socket_dir
+    socket_dir=$(cat "$prefix/wineserver" 2>/dev/null) || true
+    [[ ! $socket_dir =~ ^wine-[[:alnum:]]+$ ]] || rm -rf "/tmp/$socket_dir"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,8 +44,10 @@ export WINEPREFIX=$prefix WINEDEBUG=-all
 # winemenubuilder would turn the shortcut into a desktop entry and icons in
 # the home directory of whoever runs the tests.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# Wine's socket directory goes with the scratch directory.
-export TMPDIR=$work
+# Debian's Wine would make its socket directory in TMPDIR, but Wine 10
+# (Debian 13) aborts whenever TMPDIR is set: it goes into /tmp, and the
+# cleanup removes it.
+unset TMPDIR
 # The installed program must find its SDL2.dll where it was installed.
 unset WINEPATH
 
