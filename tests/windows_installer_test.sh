@@ -8,7 +8,7 @@
 # nothing and still exits 0.
 set -euo pipefail
 build_dir=$1
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../scripts/lib/headless.sh"
 work=$(mktemp -d)
 prefix=$work/prefix
 cleanup() {
@@ -73,11 +73,13 @@ run_installed() {
     mkdir "$run"
     (cd "$run" && exec env SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software \
         SDL_VIDEO_DUMMY_SAVE_FRAMES=1 wine "$exe" >"$run/out" 2>"$run/err") &
-    local pid=$!
-    until [ -e "$run/SDL_window1-00000003.bmp" ]; do
-        kill -0 "$pid" 2>/dev/null || { cat "$run/out" "$run/err" >&2; fail "$exe ended before frame 3"; }
-        sleep 0.1
-    done
+    local pid=$! waited=0
+    headless_wait_frame "$run" 3 "$pid" 300 || waited=$?
+    case $waited in
+        0) ;;
+        124) kill -KILL "$pid"; cat "$run/out" "$run/err" >&2; fail "$exe saved no frame 3 within 300 s" ;;
+        *) cat "$run/out" "$run/err" >&2; fail "$exe ended before frame 3" ;;
+    esac
     kill -INT "$pid"
     local status=0
     wait "$pid" || status=$?
