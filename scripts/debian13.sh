@@ -39,7 +39,8 @@ tree=$PWD
 # to (a worktree's is elsewhere) is there read-only, for the tests that
 # read the history.
 in_root() {
-    local git_dir binds=()
+    local git_dir binds=() ci=()
+    [ -z "${CI+set}" ] || ci=(--setenv CI "$CI")
     git_dir=$(git rev-parse --path-format=absolute --git-common-dir 2>/dev/null) || git_dir=
     if [ -n "$git_dir" ] && [[ $git_dir != "$tree"/* ]]; then binds=(--ro-bind "$git_dir" "$git_dir"); fi
     mkdir -p "$debian13/build"
@@ -49,7 +50,7 @@ in_root() {
         --bind "$tree" "$tree" --bind "$debian13/build" "$tree/build" "${binds[@]}" \
         --unshare-pid --unshare-ipc --die-with-parent --cap-add ALL --clearenv \
         --setenv PATH /usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        --setenv HOME /root --setenv LANG C.UTF-8 --setenv CI "${CI:-}" \
+        --setenv HOME /root --setenv LANG C.UTF-8 "${ci[@]}" \
         --setenv CMAKE_BUILD_PARALLEL_LEVEL "$CMAKE_BUILD_PARALLEL_LEVEL" \
         --setenv CTEST_PARALLEL_LEVEL "$CTEST_PARALLEL_LEVEL" \
         --chdir "$tree" -- "$@"
@@ -66,6 +67,7 @@ else
     echo "Making the Debian 13 root in $root"
     target_root_remove "$root"
     target_root_remove "$root.new"
+    mkdir -p "$debian13"
     mmdebstrap --quiet --variant=apt --include="$(IFS=,; echo "${packages[*]}")" \
         trixie "$root.new" "${archive[@]}"
     mv "$root.new" "$root"
@@ -80,8 +82,11 @@ echo "Debian 13, SDL $(in_root pkg-config --modversion sdl2): $((SECONDS - start
 # The same build, its tests run with sdl2-compat's libSDL2 in place of SDL 2's.
 compat=$(in_root dpkg -L "${DEBIAN13_ROOT_PACKAGES[@]}" | grep '/sdl2-compat/libSDL2-2\.0\.so\.0$')
 started=$SECONDS
-in_root env LD_LIBRARY_PATH="$(dirname "$compat")" \
-    ldd build/presets/release/app/reaction-diffusion | grep -q 'libSDL3\.so' ||
+# sdl2-compat opens SDL 3 at run time: the loader's trace of a run that
+# stops at once shows whether it did.
+trace=$(in_root env LD_LIBRARY_PATH="$(dirname "$compat")" LD_DEBUG=files SDL_VIDEODRIVER=none \
+    build/presets/release/app/reaction-diffusion 2>&1) || true
+grep -q 'file=libSDL3\.so.* loaded by .*sdl2-compat' <<<"$trace" ||
     { echo "FAIL: the program does not load SDL 3 through $compat" >&2; exit 1; }
 in_root env LD_LIBRARY_PATH="$(dirname "$compat")" ctest --preset release
 echo "Debian 13, sdl2-compat $(in_root dpkg-query -W -f='${Version}' "${DEBIAN13_ROOT_PACKAGES[@]}"): $((SECONDS - started)) s"

@@ -96,3 +96,9 @@ WINDOWS_PACKAGES+=(libgl1 libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 l
 # The end-to-end harness that runs the Windows program is built for this
 # machine, with what the Linux tests use.
 WINDOWS_PACKAGES+=(googletest libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libx11-dev git)
+# What scripts/debian13.sh needs to make its Debian 13 root and to run in
+# it; and what goes into that root beside the build's and the tests' own
+# packages: sdl2-compat, SDL 2's interface over SDL 3, in a directory of its
+# own beside the real SDL 2.
+DEBIAN13_PACKAGES=(mmdebstrap bubblewrap)
+DEBIAN13_ROOT_PACKAGES=(libsdl2-compat)

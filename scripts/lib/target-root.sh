@@ -27,10 +27,8 @@ target_root_make() {
     # copied or moved from another directory is made afresh.
     local wanted
     wanted=$(printf '%s\n' "$(realpath -m "$root")" "${debs[@]##*/}")
-    if [ -f "$root/.packages" ] && [ "$(cat "$root/.packages")" = "$wanted" ]; then
-        return 0
-    fi
-    rm -rf "$root"
+    target_root_current "$root" "$wanted" && return 0
+    target_root_remove "$root" || return 1
     mkdir -p "$root"
     local unpacked
     unpacked=$(mktemp -d)
@@ -49,6 +47,30 @@ target_root_make() {
     target_root_database "$root" "$arch" "$unpacked" "${debs[@]##*/}"
     rm -rf "$unpacked"
     echo "$wanted" >"$root/.packages"
+}
+
+# target_root_current <root> <wanted>
+#   Whether <root> was made for <wanted> (what it was made of, and where),
+#   as written into its .packages once it was complete.
+target_root_current() {
+    [ -f "$1/.packages" ] && [ "$(cat "$1/.packages")" = "$2" ]
+}
+
+# target_root_remove <root>
+#   Removes <root>, but never while anything is mounted under it: a /dev
+#   bound into it would take this machine's device files with it. The check
+#   reads this process' mount table (octal escapes in it compare as they
+#   are); --one-file-system stops at any mount it missed all the same.
+target_root_remove() {
+    local root
+    root=$(realpath -m "$1")
+    [ -e "$root" ] || return 0
+    if awk -v root="$root" '$5 == root || index($5, root "/") == 1 { found = 1 } END { exit !found }' \
+        /proc/self/mountinfo; then
+        echo "target_root_remove: something is mounted under $root; not removing it" >&2
+        return 1
+    fi
+    rm -rf --one-file-system "$root"
 }
 
 # target_root_fetch <apt-dir> <arch> <packages...>
