@@ -70,7 +70,7 @@ inline const Process::Environment kHeadless = {
 
 // SDL's dummy driver saves frame k (from 1) as SDL_window<id>-<k in 8
 // digits>.bmp, <id> being the window's: 1 under SDL 2, 2 under SDL 3 and so
-// under sdl2-compat, which gives its display an id from the same count.
+// under sdl2-compat.
 // The frame number a file of that name holds, or nothing for any other name.
 std::optional<int> SavedFrameNumber(std::string_view fileName);
 // The path of saved frame `k` in `directory`, or nothing while there is none.

@@ -15,7 +15,7 @@
 #   The pattern of the name of saved frame <number>, which is 8 digits (or a
 #   pattern of them): SDL_window<id>-<number>.bmp, counting from 1, <id>
 #   being the window's: 1 under SDL 2, 2 under SDL 3 and so under
-#   sdl2-compat, which gives its display an id from the same count.
+#   sdl2-compat.
 #
 # headless_frame <dir> <number>
 #   Prints the path of saved frame <number>; fails when there is none.
