@@ -27,7 +27,10 @@ target_root_make() {
     # copied or moved from another directory is made afresh.
     local wanted
     wanted=$(printf '%s\n' "$(realpath -m "$root")" "${debs[@]##*/}")
-    target_root_current "$root" "$wanted" && return 0
+    if target_root_current "$root" "$wanted"; then
+        target_root_merged_usr "$root"
+        return 0
+    fi
     target_root_remove "$root" || return 1
     mkdir -p "$root"
     local unpacked
@@ -43,6 +46,7 @@ target_root_make() {
             dpkg-deb -X "$deb" "$root" >"$unpacked/$name.files" &&
                 dpkg-deb -e "$deb" "$unpacked/$name.control" || exit 255
         done' "$root" "$unpacked"
+    target_root_merged_usr "$root"
     target_root_relative_links "$root"
     target_root_database "$root" "$arch" "$unpacked" "${debs[@]##*/}"
     rm -rf "$unpacked"
@@ -93,6 +97,18 @@ target_root_fetch() {
         [ -e "${deb[0]}" ] || { echo "target_root_fetch: $name $version not downloaded" >&2; return 1; }
         echo "${deb[0]}"
     done < <(awk '$1 == "Inst" { print $2, substr($3, 2) }' <<<"$plan")
+}
+
+# Debian 13's packages ship everything under usr/; the links to it from
+# /bin, /sbin and /lib are the installed system's (base-files makes them),
+# and no package here brings them, yet every program's loader is
+# /lib/ld-linux-<arch>.so.1. Debian 12's packages still ship those
+# directories, which are left as they are.
+target_root_merged_usr() {
+    local dir
+    for dir in bin sbin lib; do
+        [ -e "$1/$dir" ] || [ ! -d "$1/usr/$dir" ] || ln -s "usr/$dir" "$1/$dir"
+    done
 }
 
 # dpkg -x keeps the packages' absolute symbolic links, which lead out of the
