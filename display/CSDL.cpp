@@ -21,10 +21,13 @@ bool InvisibleVideoDriver() {
            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-bool VideoDriverRequested() {
-    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
-    return requested != nullptr && requested[0] != '\0';
+bool Named(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && value[0] != '\0';
 }
+
+bool VideoDriverRequested() { return Named("SDL_VIDEODRIVER"); }
+bool RenderDriverRequested() { return Named("SDL_RENDER_DRIVER"); }
 
 // Whether libwayland would give up before it tries any socket: handed none
 // (WAYLAND_SOCKET), it looks for the display's socket in XDG_RUNTIME_DIR
@@ -43,10 +46,10 @@ bool WaylandCannotConnect() {
 // works. Where Wayland's cannot work, SDL is given that same list without it,
 // so that libwayland's line never comes beside the program's own; the
 // driver SDL ends up with is the one it would have taken anyway. Nothing
-// reads the hint once SDL has picked its driver.
-void LeaveOutWaylandWhereItCannotConnect() {
+// reads the hint once SDL has picked its driver. `drivers` keeps the list
+// given, or is left empty.
+void LeaveOutWaylandWhereItCannotConnect(char (&drivers)[256]) {
     if (!WaylandCannotConnect()) return;
-    char drivers[256] = "";
     bool hasWayland = false;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* driver = SDL_GetVideoDriver(i);
@@ -56,10 +59,38 @@ void LeaveOutWaylandWhereItCannotConnect() {
         }
         if (drivers[0] != '\0') SDL_strlcat(drivers, ",", sizeof drivers);
         // Longer than any SDL has: leave SDL to its own list rather than cut it.
-        if (SDL_strlcat(drivers, driver, sizeof drivers) >= sizeof drivers) return;
+        if (SDL_strlcat(drivers, driver, sizeof drivers) >= sizeof drivers) {
+            drivers[0] = '\0';
+            return;
+        }
     }
     // Over an empty SDL_VIDEODRIVER too, which asks for no driver either.
-    if (hasWayland) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers, SDL_HINT_OVERRIDE);
+    if (hasWayland) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers, SDL_HINT_OVERRIDE);
+    } else {
+        drivers[0] = '\0';
+    }
+}
+
+// Whether SDL_Init failed because none of the video drivers SDL would pick
+// by itself could start. SDL 2 then falls back to "offscreen", which the
+// check after SDL_Init catches; SDL 3, and so sdl2-compat, never takes
+// offscreen or dummy unasked and fails instead, with "No available video
+// device", or "<list> not available" for a list in the hint: the one given
+// above, or an empty SDL_VIDEODRIVER, which SDL 3 takes as a list of none.
+bool NoVideoDriverStarted(const char* givenDrivers) {
+    const char* error = SDL_GetError();
+    if (std::strcmp(error, "No available video device") == 0) return true;
+    const char* list = givenDrivers[0] != '\0' ? givenDrivers : SDL_getenv("SDL_VIDEODRIVER");
+    if (list == nullptr) return false;
+    const std::size_t length = std::strlen(list);
+    return std::strncmp(error, list, length) == 0 &&
+           std::strcmp(error + length, " not available") == 0;
+}
+
+void SetNoDisplayError() {
+    SDL_SetError("no reachable display server: run it in a desktop session or point "
+                 "DISPLAY or WAYLAND_DISPLAY at a running one");
 }
 
 }  // namespace
@@ -72,14 +103,20 @@ Result CSDL::Check(Result result, const char* name) {
 
 int CSDL::Init(Uint32 flags) {
     // A driver the user named (the headless runs name dummy) is honoured.
-    const bool requested = VideoDriverRequested();
-    if ((flags & SDL_INIT_VIDEO) != 0 && !requested) LeaveOutWaylandWhereItCannotConnect();
-    const int status = Check(SDL_Init(flags), "CSDL::Init");
-    // Left to itself on a machine with no display, SDL picks the offscreen
+    const bool chosenBySdl = (flags & SDL_INIT_VIDEO) != 0 && !VideoDriverRequested();
+    char givenDrivers[256] = "";
+    if (chosenBySdl) LeaveOutWaylandWhereItCannotConnect(givenDrivers);
+    const int status = SDL_Init(flags);
+    if (Failed(status)) {
+        // With nothing named, the same line under every SDL when no display
+        // can be reached.
+        if (chosenBySdl && NoVideoDriverStarted(givenDrivers)) SetNoDisplayError();
+        Fail("CSDL::Init");
+    }
+    // Left to itself on a machine with no display, SDL 2 picks the offscreen
     // driver and the program runs invisibly for ever, which looks like a hang.
-    if ((flags & SDL_INIT_VIDEO) != 0 && !requested && InvisibleVideoDriver()) {
-        SDL_SetError("no reachable display server: run it in a desktop session or point "
-                     "DISPLAY or WAYLAND_DISPLAY at a running one");
+    if (chosenBySdl && InvisibleVideoDriver()) {
+        SetNoDisplayError();
         Fail("CSDL::Init");
     }
     return status;
@@ -90,7 +127,22 @@ SDL_Window* CSDL::CreateWindow(const char* title, int x, int y, int w, int h, Ui
 }
 
 SDL_Renderer* CSDL::CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
-    return Check(SDL_CreateRenderer(window, index, flags), "CSDL::CreateRenderer");
+    SDL_Renderer* renderer =
+        Check(SDL_CreateRenderer(window, index, flags), "CSDL::CreateRenderer");
+    SDL_RendererInfo info;
+    Check(SDL_GetRendererInfo(renderer, &info), "CSDL::CreateRenderer");
+    // SDL 2 fails when no renderer has the flags asked for; sdl2-compat hands
+    // back its software renderer instead (the dummy video driver has nothing
+    // else), and the program would draw on unaccelerated. A renderer named in
+    // SDL_RENDER_DRIVER is taken as it comes, as SDL 2 takes it.
+    if ((flags & SDL_RENDERER_ACCELERATED) != 0 && (info.flags & SDL_RENDERER_ACCELERATED) == 0 &&
+        !RenderDriverRequested()) {
+        SDL_SetError("no accelerated renderer (SDL offers %s); "
+                     "set SDL_RENDER_DRIVER to force a render driver",
+                     info.name);
+        Fail("CSDL::CreateRenderer");
+    }
+    return renderer;
 }
 
 int CSDL::SetRenderDrawColor(SDL_Renderer* renderer, int r, int g, int b, int a) {

@@ -24,16 +24,30 @@ arm64=$PWD/build/arm64
 echo "Making the arm64 root in $arm64/root"
 target_root_make "$arm64" arm64 "${ARM64_ROOT_PACKAGES[@]}"
 
-# Only the one emulator out of the package, which holds all of them.
-qemu=$arm64/qemu/usr/bin/qemu-aarch64-static
-emulator_deb=$(target_root_fetch "$arm64/host-apt" "$(dpkg --print-architecture)" "$ARM64_EMULATOR_PACKAGE" |
-    grep "/${ARM64_EMULATOR_PACKAGE}_")
+# Only the one emulator out of its package, which holds all of them, as
+# build/arm64/qemu/qemu-aarch64 whichever package it came from.
+qemu=$arm64/qemu/qemu-aarch64
+emulator_deb= emulator_path=
+for candidate in "${ARM64_EMULATORS[@]}"; do
+    package=${candidate%%:*} path=${candidate#*:}
+    deb=$(target_root_fetch "$arm64/host-apt" "$(dpkg --print-architecture)" "$package" | grep "/${package}_")
+    # dpkg-deb lists a regular file with a type of "-", a link with "l".
+    if dpkg-deb -c "$deb" | awk -v path="./$path" '$6 == path && $1 ~ /^-/ { found = 1 } END { exit !found }'; then
+        emulator_deb=$deb emulator_path=$path
+        break
+    fi
+done
+[ -n "$emulator_deb" ] || { echo "FAIL: none of ${ARM64_EMULATORS[*]} holds a qemu for arm64" >&2; exit 1; }
 if [ ! -x "$qemu" ] || [ "$(cat "$arm64/qemu/.package" 2>/dev/null)" != "$emulator_deb" ]; then
     rm -rf "$arm64/qemu"
     mkdir -p "$arm64/qemu"
-    dpkg-deb --fsys-tarfile "$emulator_deb" | tar -x -C "$arm64/qemu" ./usr/bin/qemu-aarch64-static
+    dpkg-deb --fsys-tarfile "$emulator_deb" | tar -x -O "./$emulator_path" >"$qemu"
+    chmod 755 "$qemu"
     echo "$emulator_deb" >"$arm64/qemu/.package"
 fi
+# A dynamic qemu would take the fault tests' LD_PRELOAD for itself.
+! readelf -l "$qemu" | grep -q 'Requesting program interpreter' ||
+    { echo "FAIL: $qemu, from $emulator_deb, is not a static program" >&2; exit 1; }
 
 # The arm64 build and its tests under emulation, then the arm64 program's
 # frames held to the model as this machine computes it.

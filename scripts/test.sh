@@ -5,7 +5,10 @@
 # compiler, and the whole program cross-built for 64-bit Arm, tested under
 # qemu-user and packaged (scripts/arm64.sh). Each pass is a workflow preset of
 # CMakePresets.json, built in build/presets/<name>.
-# Last, the Windows build and its tests under Wine (scripts/windows.sh).
+# Then the release suite in a Debian 13 root, against its SDL 2 and its
+# sdl2-compat (scripts/debian13.sh, which needs root and skips, saying so,
+# without it); last, the Windows build and its tests under Wine
+# (scripts/windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/counts.sh
@@ -38,6 +41,9 @@ done
 # The arm64 root, build, tests under emulation and package.
 bash scripts/arm64.sh
 report_paths arm64
+
+# The release suite on Debian 13, under SDL 2 and under SDL 3's sdl2-compat.
+bash scripts/debian13.sh
 
 # 64-bit Windows, cross-built with its SDL, tested under Wine, and its zip.
 bash scripts/windows.sh

@@ -31,6 +31,23 @@ while IFS= read -r setting; do
 done < <(jq -r '.configurePresets[] | select(.name == "wine") | .environment | to_entries[] |
                 "\(.key)=\(.value)"' CMakePresets.json)
 [ "${WINEPREFIX:-}" = "$windows/wine" ] || { echo "no Wine settings read from CMakePresets.json" >&2; exit 1; }
+# Wine 10 (Debian 13) aborts as it starts whenever TMPDIR is set. Without
+# it, each Wine session makes its socket directory in /tmp and leaves it
+# behind, with a lock file, when it ends: those made during this run that no
+# server listens in any more are removed as it ends.
+unset TMPDIR
+socket_dirs_since=$(mktemp)
+remove_wine_socket_dirs() {
+    local dir
+    # The shared prefix's server, which outlives its last client a while.
+    wineserver -k 2>/dev/null && wineserver -w 2>/dev/null || true
+    while IFS= read -r -d '' dir; do
+        [ -n "$(find "$dir" -type s -print -quit)" ] || rm -rf "$dir"
+    done < <(find /tmp -maxdepth 1 -type d -name 'wine-*' -user "$(id -u)" \
+        -newer "$socket_dirs_since" -print0)
+    rm -f "$socket_dirs_since"
+}
+trap remove_wine_socket_dirs EXIT
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
     rm -rf "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1

@@ -136,6 +136,11 @@ SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
     return FailsNow("SDL_CreateRenderer") ? nullptr : real(window, index, flags);
 }
 
+int SDL_GetRendererInfo(SDL_Renderer* renderer, SDL_RendererInfo* info) {
+    static const auto real = Real<decltype(SDL_GetRendererInfo)>("SDL_GetRendererInfo");
+    return FailsNow("SDL_GetRendererInfo") ? -1 : real(renderer, info);
+}
+
 int SDL_RenderSetVSync(SDL_Renderer* renderer, int vsync) {
     static const auto real = Real<decltype(SDL_RenderSetVSync)>("SDL_RenderSetVSync");
     Report("set-vsync %d", vsync);

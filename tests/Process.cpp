@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -134,13 +135,16 @@ bool Process::WaitForExit(std::chrono::milliseconds timeout) {
     return true;
 }
 
-bool Process::WaitForFile(const std::string& name, std::chrono::milliseconds timeout) {
+std::optional<std::filesystem::path> Process::WaitForFrame(int k,
+                                                          std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!std::filesystem::exists(directory_ / name)) {
-        if (!running_ || Reap(false) || std::chrono::steady_clock::now() > deadline) return false;
+    for (;;) {
+        if (auto frame = SavedFrame(directory_, k)) return frame;
+        if (!running_ || Reap(false) || std::chrono::steady_clock::now() > deadline) {
+            return std::nullopt;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return true;
 }
 
 std::string Process::Output() const { return ReadFile(directory_ / "stdout.txt"); }
@@ -152,8 +156,32 @@ std::vector<std::string> ProgramCommand() {
     };
 }
 
-std::string FrameName(int k) {
-    char name[64];
-    std::snprintf(name, sizeof name, "SDL_window1-%08d.bmp", k);
-    return name;
+std::optional<int> SavedFrameNumber(std::string_view fileName) {
+    constexpr std::string_view prefix = "SDL_window", suffix = ".bmp";
+    constexpr std::size_t kDigits = 8;
+    if (!fileName.starts_with(prefix) || !fileName.ends_with(suffix)) return std::nullopt;
+    fileName.remove_prefix(prefix.size());
+    fileName.remove_suffix(suffix.size());
+    const std::size_t dash = fileName.find('-');
+    if (dash == 0 || dash == std::string_view::npos || fileName.size() - dash - 1 != kDigits) {
+        return std::nullopt;
+    }
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::string_view id = fileName.substr(0, dash), number = fileName.substr(dash + 1);
+    if (!std::all_of(id.begin(), id.end(), isDigit) ||
+        !std::all_of(number.begin(), number.end(), isDigit)) {
+        return std::nullopt;
+    }
+    return std::stoi(std::string(number));
+}
+
+std::optional<std::filesystem::path> SavedFrame(const std::filesystem::path& directory, int k) {
+    // The program may be saving and the test deleting frames meanwhile: an
+    // entry gone by the time it is looked at is no error.
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (SavedFrameNumber(entry->path().filename().string()) == k) return entry->path();
+    }
+    return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A child process for the end-to-end tests, `argv[0]` looked up in PATH unless
@@ -35,9 +36,10 @@ public:
     // True once the process has ended, within the timeout. A process that is
     // still running then is killed, and this returns false.
     bool WaitForExit(std::chrono::milliseconds timeout);
-    // True when `name` exists in the scratch directory within the timeout;
-    // false at once if the process ends first.
-    bool WaitForFile(const std::string& name, std::chrono::milliseconds timeout);
+    // The path of saved frame `k` (SavedFrame) once it is in the scratch
+    // directory, within the timeout; nothing at once if the process ends
+    // first, or when the time is up.
+    std::optional<std::filesystem::path> WaitForFrame(int k, std::chrono::milliseconds timeout);
 
     // The exit status, or nothing when the process was ended by a signal.
     std::optional<int> ExitStatus() const { return exitStatus_; }
@@ -66,5 +68,10 @@ inline const Process::Environment kHeadless = {
     {"SDL_VIDEO_DUMMY_SAVE_FRAMES", "1"},
 };
 
-// Name of the k-th frame (from 1) that SDL's dummy driver saves.
-std::string FrameName(int k);
+// SDL's dummy driver saves frame k (from 1) as SDL_window<id>-<k in 8
+// digits>.bmp, <id> being the window's: 1 under SDL 2, 2 under SDL 3 and so
+// under sdl2-compat.
+// The frame number a file of that name holds, or nothing for any other name.
+std::optional<int> SavedFrameNumber(std::string_view fileName);
+// The path of saved frame `k` in `directory`, or nothing while there is none.
+std::optional<std::filesystem::path> SavedFrame(const std::filesystem::path& directory, int k);

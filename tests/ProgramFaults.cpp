@@ -15,6 +15,7 @@ const std::vector<ProgramFault> kProgramFaults = {
     {"SDL_Init", 1, "CSDL::Init"},
     {"SDL_CreateWindow", 1, "CSDL::CreateWindow"},
     {"SDL_CreateRenderer", 1, "CSDL::CreateRenderer"},
+    {"SDL_GetRendererInfo", 1, "CSDL::CreateRenderer"},
     {"SDL_CreateTexture", 1, "CSDL::CreateTexture"},
     {"SDL_UpdateTexture", 1, "CSDL::UpdateTexture"},
     {"SDL_UpdateTexture", 100, "CSDL::UpdateTexture"},

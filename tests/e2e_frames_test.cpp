@@ -26,8 +26,15 @@ struct Frame {
     Uint32 At(int x, int y) const { return rgb[static_cast<std::size_t>(x + y * width)]; }
 };
 
-Frame LoadFrame(const std::filesystem::path& path) {
+// Saved frame `k` of the program's run.
+Frame LoadFrame(const Process& program, int k) {
     Frame frame;
+    const std::optional<std::filesystem::path> saved = SavedFrame(program.Directory(), k);
+    if (!saved) {
+        ADD_FAILURE() << "no saved frame " << k;
+        return frame;
+    }
+    const std::filesystem::path& path = *saved;
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(SDL_LoadBMP(path.c_str()),
                                                                     SDL_FreeSurface);
     if (!loaded) {
@@ -83,10 +90,10 @@ TEST(Frames, FrameKShowsTheStateAfterKMinusOneSteps) {
     constexpr int kFrames = 12;
     Process program(ProgramCommand(), kHeadless);
     // Frame k is complete once frame k + 1 has been started.
-    ASSERT_TRUE(program.WaitForFile(FrameName(kFrames + 1), 60s)) << program.Output();
+    ASSERT_TRUE(program.WaitForFrame(kFrames + 1, 60s)) << program.Output();
     ExpectCleanEnd(program);
 
-    const Frame first = LoadFrame(program.Directory() / FrameName(1));
+    const Frame first = LoadFrame(program, 1);
     ASSERT_EQ(first.width, 400);
     ASSERT_EQ(first.height, 400);
     const Uint32 red = Rgb(255, 0, 0), magenta = Rgb(255, 0, 255);
@@ -96,13 +103,13 @@ TEST(Frames, FrameKShowsTheStateAfterKMinusOneSteps) {
     EXPECT_EQ(first.At(195, 195), magenta);
     EXPECT_EQ(first.At(204, 204), magenta);
     EXPECT_EQ(first.At(200, 205), red);
-    const Frame second = LoadFrame(program.Directory() / FrameName(2));
+    const Frame second = LoadFrame(program, 2);
     ASSERT_EQ(second.rgb.size(), first.rgb.size());
     EXPECT_EQ(second.At(200, 200), Rgb(0, 0, 224));
 
     sim::InitialState(sim::current);
     for (int k = 1; k <= kFrames; ++k) {
-        ExpectShowsTheModel(LoadFrame(program.Directory() / FrameName(k)), k);
+        ExpectShowsTheModel(LoadFrame(program, k), k);
         if (HasFailure()) return;
         sim::Step();
     }
@@ -115,15 +122,19 @@ TEST(Frames, LateFrameShowsTheStateAfterAsManySteps) {
     Process program(ProgramCommand(), kHeadless);
     // Each frame is a 480,054-byte BMP on disk: the ones before the late one
     // are removed as soon as the next one has been started.
+    std::optional<std::filesystem::path> previous = program.WaitForFrame(1, 60s);
+    ASSERT_TRUE(previous) << "no frame 1" << program.Output();
     for (int k = 2; k <= kLateFrame + 1; ++k) {
-        ASSERT_TRUE(program.WaitForFile(FrameName(k), 60s)) << "no frame " << k << program.Output();
-        if (k - 1 != kLateFrame) std::filesystem::remove(program.Directory() / FrameName(k - 1));
+        std::optional<std::filesystem::path> frame = program.WaitForFrame(k, 60s);
+        ASSERT_TRUE(frame) << "no frame " << k << program.Output();
+        if (k - 1 != kLateFrame) std::filesystem::remove(*previous);
+        previous = std::move(frame);
     }
     ExpectCleanEnd(program);
 
     sim::InitialState(sim::current);
     for (int k = 1; k < kLateFrame; ++k) sim::Step();
-    ExpectShowsTheModel(LoadFrame(program.Directory() / FrameName(kLateFrame)), kLateFrame);
+    ExpectShowsTheModel(LoadFrame(program, kLateFrame), kLateFrame);
 }
 
 }  // namespace

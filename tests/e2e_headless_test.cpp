@@ -8,16 +8,43 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 
 namespace {
 
 using namespace std::chrono_literals;
 
+// The names the dummy driver saves frames under, as SDL 2 and SDL 3 (so
+// sdl2-compat) write them, beside the other files of a scratch directory.
+struct SavedFrameNameCase {
+    const char* name;
+    std::optional<int> number;
+};
+
+class SavedFrameName : public ::testing::TestWithParam<SavedFrameNameCase> {};
+
+TEST_P(SavedFrameName, GivesTheFrameNumberOfASavedFrameAlone) {
+    EXPECT_EQ(SavedFrameNumber(GetParam().name), GetParam().number) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SavedFrameName,
+    ::testing::Values(SavedFrameNameCase{"SDL_window1-00000001.bmp", 1},
+                      SavedFrameNameCase{"SDL_window2-00002001.bmp", 2001},
+                      SavedFrameNameCase{"SDL_window12-00000003.bmp", 3},
+                      SavedFrameNameCase{"SDL_window-00000001.bmp", std::nullopt},
+                      SavedFrameNameCase{"SDL_windowA-00000001.bmp", std::nullopt},
+                      SavedFrameNameCase{"SDL_window1-0000001.bmp", std::nullopt},
+                      SavedFrameNameCase{"SDL_window1-000000001.bmp", std::nullopt},
+                      SavedFrameNameCase{"SDL_window1-0000000x.bmp", std::nullopt},
+                      SavedFrameNameCase{"SDL_window1-00000001.bmp.tmp", std::nullopt},
+                      SavedFrameNameCase{"stdout.txt", std::nullopt}));
+
 class HeadlessSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(HeadlessSignal, EndsCleanlyWithStatusZero) {
     Process program(ProgramCommand(), kHeadless);
-    ASSERT_TRUE(program.WaitForFile(FrameName(2), 60s)) << program.Output();
+    ASSERT_TRUE(program.WaitForFrame(2, 60s)) << program.Output();
     program.Signal(GetParam());
     ASSERT_TRUE(program.WaitForExit(30s));
     EXPECT_EQ(program.ExitStatus(), 0);
@@ -45,7 +72,7 @@ TEST_P(StartupFailure, PrintsOneErrorLineAndExitsWithOne) {
     EXPECT_GT(output.size(), prefix.size() + 1) << "SDL's error text is missing: " << output;
     EXPECT_TRUE(output.ends_with("\n")) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
-    EXPECT_FALSE(std::filesystem::exists(program.Directory() / FrameName(1)));
+    EXPECT_FALSE(SavedFrame(program.Directory(), 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,9 +10,14 @@ objdump=$1 dll=$2 renamed=${3%.dll} output=$4
 shift 4
 source "$(dirname "$0")/lib/helpers.sh"
 
-# objdump -p lists the names under "[Ordinal/Name Pointer] Table", one
-# "[<index>] <name>" a line, until a blank line.
-exports=$("$objdump" -p "$dll" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^\t\[ *[0-9]*\] //p')
+# objdump -p lists the names under "[Ordinal/Name Pointer] Table", one a
+# line after its index in brackets, until a blank line: "[<index>] <name>"
+# in binutils 2.40 (Debian 12), "[<index>] +base[<ordinal>] <hint> <name>"
+# in 2.44 (Debian 13). The name is the last field in both.
+exports=$("$objdump" -p "$dll" | awk '
+    /^\[Ordinal\/Name Pointer\] Table/ { inside = 1; next }
+    /^$/ { inside = 0 }
+    inside && /^\t\[/ { print $NF }')
 [ -n "$exports" ] || fail "no exports found in $dll"
 # Functions (type 20) with external linkage (class 2) that a section of the
 # objects holds: section 0 would be a reference.

@@ -81,8 +81,15 @@ done
 # file name, and launch it through the desktop entry it names.
 metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
 [ ${#metainfo[@]} -eq 1 ] && [ -e "${metainfo[0]}" ] || fail "not exactly one metainfo file"
-report=$(appstreamcli validate --no-net --strict "${metainfo[0]}" 2>&1) ||
-    fail "appstreamcli validate: $report"
+# Strict under every AppStream but for one check: the file names its
+# developer in the <developer_name> that AppStream 0.16 (Debian 12) knows,
+# which 1.0 (Debian 13) only notes as deprecated, with no <developer> beside
+# it (0.16 fails that as an unknown tag). Those two notes alone may fail it.
+if ! report=$(appstreamcli validate --no-net --strict "${metainfo[0]}" 2>&1); then
+    issues=$(grep -E '^[EWI]: ' <<<"$report") || fail "appstreamcli validate failed with no issue: $report"
+    ! grep -qvE ': (developer-name-tag-deprecated|developer-info-missing)$' <<<"$issues" ||
+        fail "appstreamcli validate: $report"
+fi
 id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "${metainfo[0]}")
 [ "$(basename "${metainfo[0]}")" = "$id.metainfo.xml" ] || fail "metainfo file not named after its id $id"
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "${metainfo[0]}")

@@ -2,13 +2,16 @@
 # no_display_test.sh <case> <fault-injector> <command...>
 # The real program where no display can be reached (DISPLAY, WAYLAND_DISPLAY
 # unset), started by <command...>: the program, or an emulator and the
-# program. Left to choose, SDL 2.26 falls back to its offscreen driver and
-# the program would run on unseen; it must say so and stop instead. A driver
-# asked for by name is honoured, even one that shows nothing.
-#   unset, empty      SDL_VIDEODRIVER unset or empty: one line on standard
-#                     output, nothing on standard error, status 1, with no
-#                     XDG_RUNTIME_DIR (a container, cron, su), with one that
-#                     is empty or not a path, and with an empty directory
+# program. Left to choose, SDL 2 falls back to its offscreen driver and the
+# program would run on unseen, and SDL 3 (sdl2-compat) fails with a line of
+# its own; either way the program must say that no display server can be
+# reached and stop. A driver asked for by name is honoured, even one that
+# shows nothing.
+#   unset, empty      SDL_VIDEODRIVER unset or empty: the no-display line
+#                     on standard output, nothing on standard error, status
+#                     1, with no XDG_RUNTIME_DIR (a container, cron, su),
+#                     with one that is empty or not a path, and with an
+#                     empty directory
 #   unreachable       likewise, with DISPLAY naming a server that is not there
 #   dummy, offscreen  SDL_VIDEODRIVER names it: runs, prints nothing, and
 #                     exits 0 on SIGTERM sent once SDL has started
@@ -49,11 +52,10 @@ refuses_without_display() {
         [ "$(wc -l <out)" -eq 1 ] || fail "$where: not exactly one line on standard output"
         grep -Eq '^Error in CSDL::Init : .+$' out || fail "$where: not the CSDL::Init failure line"
         [ ! -s err ] || fail "$where: something on standard error"
-        # When SDL fell back to an invisible driver, the text is ours and must
-        # tell the user what is missing; SDL failing outright words it itself.
-        if ! grep -q 'no reachable display server' out; then
-            echo "note: SDL itself refused: $(cat out)"
-        fi
+        # The program's own words, whether SDL fell back to an invisible
+        # driver (SDL 2) or found no driver to start (SDL 3, sdl2-compat).
+        grep -q '^Error in CSDL::Init : no reachable display server: ' out ||
+            fail "$where: not the no-display line"
     done
 }
 

@@ -16,6 +16,11 @@
 #   signals.<entry> SIGINT, SIGTERM and SIGHUP to an entry point that runs the
 #                   program: nothing it started is left, nor its temporary
 #                   directory
+#   headless_frames headless_run against a stand-in for SDL's dummy driver
+#                   that saves frames under SDL 2's name and under SDL 3's
+#                   and will not save the next while the one before the last
+#                   is still there: it reaches its frame, keeping no
+#                   superseded one, or times out and fails.
 #   layout          the rule for modes and shebangs: what is run starts with
 #                   #!/usr/bin/env bash, is executable and sets -euo pipefail;
 #                   what is only sourced (scripts/lib, tests/lib) has no
@@ -276,6 +281,30 @@ case $case in
             [ "$status" -eq "$expected" ] || fail "a program ending with $exit_status: status $status, not $expected"
             grep -qF "ended with status $exit_status before frame 1" "$work/out" ||
                 { cat "$work/out" >&2; fail "a program ending with $exit_status: not said so"; }
+        done
+        ;;
+    headless_frames)
+        source "$tree/scripts/lib/headless.sh"
+        # shellcheck disable=SC2016 # the stand-in expands them
+        printf '%s\n' '#!/usr/bin/env bash' 'trap "exit 0" TERM' \
+            'frame() { printf "SDL_window%s-%08d.bmp" "$1" "$2"; }' \
+            'for ((k = 1; ; k++)); do' \
+            '    : >"$(frame "$1" "$k")"' \
+            '    while [ "$k" -gt 1 ] && [ -e "$(frame "$1" $((k - 1)))" ]; do sleep 0.01; done' \
+            'done' >"$work/driver"
+        chmod +x "$work/driver"
+        for id in 1 2; do
+            frames=$work/frames-$id
+            mkdir "$frames"
+            status=0
+            HEADLESS_TIMEOUT=120 headless_run "$frames" 20 "$work/driver" "$id" || status=$?
+            [ "$status" -eq 0 ] || fail "window $id: headless_run ended with status $status"
+            saved=$(headless_frame "$frames" 20) || fail "window $id: no frame 20"
+            [ "$(basename "$saved")" = "SDL_window$id-00000020.bmp" ] || fail "window $id: frame 20 is $saved"
+            # Frame 19 stays: the stand-in waits for it to go before saving 21.
+            left=$(cd "$frames" && echo *)
+            [ "$left" = "SDL_window$id-00000019.bmp SDL_window$id-00000020.bmp" ] ||
+                fail "window $id: left $left"
         done
         ;;
     counts.long-run)

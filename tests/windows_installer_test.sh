@@ -10,10 +10,15 @@ set -euo pipefail
 build_dir=$1
 version=$2
 source "$(dirname "$0")/lib/helpers.sh"
+source "$(dirname "$0")/../scripts/lib/headless.sh"
 work=$(mktemp -d)
 prefix=$work/prefix
 cleanup() {
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    # The socket directory the prefix names, in /tmp (see below).
+    local socket_dir
+    socket_dir=$(cat "$prefix/wineserver" 2>/dev/null) || true
+    [[ ! $socket_dir =~ ^wine-[[:alnum:]]+$ ]] || rm -rf "/tmp/$socket_dir"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,8 +47,10 @@ export WINEPREFIX=$prefix WINEDEBUG=-all
 # the home directory of whoever runs the tests: the presets turn it off.
 [[ ${WINEDLLOVERRIDES:-} == *winemenubuilder.exe=d* ]] ||
     fail "WINEDLLOVERRIDES does not turn winemenubuilder off: run this through the windows preset"
-# Wine's socket directory goes with the scratch directory.
-export TMPDIR=$work
+# Debian's Wine would make its socket directory in TMPDIR, but Wine 10
+# (Debian 13) aborts whenever TMPDIR is set: it goes into /tmp, and the
+# cleanup removes it.
+unset TMPDIR
 # The installed program must find its SDL2.dll where it was installed.
 unset WINEPATH
 
@@ -69,11 +76,13 @@ run_installed() {
     mkdir "$run"
     (cd "$run" && exec env SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software \
         SDL_VIDEO_DUMMY_SAVE_FRAMES=1 wine "$exe" >"$run/out" 2>"$run/err") &
-    local pid=$!
-    until [ -e "$run/SDL_window1-00000003.bmp" ]; do
-        kill -0 "$pid" 2>/dev/null || { cat "$run/out" "$run/err" >&2; fail "$exe ended before frame 3"; }
-        sleep 0.1
-    done
+    local pid=$! waited=0
+    headless_wait_frame "$run" 3 "$pid" 300 || waited=$?
+    case $waited in
+        0) ;;
+        124) kill -KILL "$pid"; cat "$run/out" "$run/err" >&2; fail "$exe saved no frame 3 within 300 s" ;;
+        *) cat "$run/out" "$run/err" >&2; fail "$exe ended before frame 3" ;;
+    esac
     kill -INT "$pid"
     local status=0
     wait "$pid" || status=$?

@@ -41,8 +41,10 @@ if [ -n "${RD_SDL_STAND_IN:-}" ]; then
     shift
     set -- "$program" "$@"
 fi
-# Where Debian's Wine makes the session's socket directory: in the scratch
-# directory, it goes with it.
-TMPDIR=$PWD
-export WINEPREFIX TMPDIR
+# Debian's Wine makes the session's socket directory in TMPDIR, which would
+# put it in the scratch directory, but Wine 10 (Debian 13) aborts as it
+# starts whenever TMPDIR is set, even to nothing. Without it, the directory
+# is made in /tmp, and only a lock file is left in it once the session ends.
+unset TMPDIR
+export WINEPREFIX
 exec wine "$@"

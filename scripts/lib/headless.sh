@@ -3,21 +3,34 @@
 # headless_run <dir> <frames> <command...>
 #   Runs <command...> (the program, or the program behind a wrapper such as
 #   valgrind) in <dir> through SDL's dummy video driver, which saves every
-#   presented frame there as SDL_window1-<8-digit number>.bmp, counting from 1.
-#   Once frame <frames> is on disk it sends SIGTERM and returns the command's
-#   exit status; a command that ends before that gets a line saying so with
-#   its status, and returns that status, or 1 for 0. SIGINT, SIGTERM or SIGHUP
-#   to the script during the run ends the command, waits for it, then ends
-#   the script (status 128 + the signal's number), so the script's cleanup
-#   finds nothing still writing. Frames before <frames> are deleted as they are superseded, as
-#   each one is a 480,054-byte BMP (400 x 400 pixels of 3 bytes, and a 54-byte
-#   header) and a long run makes tens of thousands.
+#   presented frame there (headless_frame_glob). Once frame <frames> is on
+#   disk it sends SIGTERM and returns the command's exit status; a command
+#   that ends before that gets a line saying so with its status, and returns
+#   that status, or 1 for 0. SIGINT, SIGTERM or SIGHUP to the script during
+#   the run ends the command, waits for it, then ends the script (status 128
+#   + the signal's number), so the script's cleanup finds nothing still
+#   writing. Frames before <frames> are deleted as they are superseded
+#   (headless_wait_frame).
 #   HEADLESS_TIMEOUT (seconds, default 600) bounds the whole run: past it the
 #   command is killed and the status is 124. <frames> and HEADLESS_TIMEOUT
 #   must be counts (scripts/lib/counts.sh): otherwise nothing runs and the
 #   status is 2.
 #
-# headless_frame <dir> <number>   prints the path of saved frame <number>.
+# headless_frame_glob <number>
+#   The pattern of the name of saved frame <number>, which is 8 digits (or a
+#   pattern of them): SDL_window<id>-<number>.bmp, counting from 1, <id>
+#   being the window's: 1 under SDL 2, 2 under SDL 3 and so under
+#   sdl2-compat.
+#
+# headless_frame <dir> <number>
+#   Prints the path of saved frame <number>; fails when there is none.
+#
+# headless_wait_frame <dir> <number> <pid> <seconds>
+#   Waits until saved frame <number> is in <dir> while process <pid> runs, at
+#   most <seconds>: status 0 once it is there, 1 if <pid> ended first, 124
+#   when the time is up. Meanwhile it deletes the frames before <number> as
+#   they are superseded, as each one is a 480,054-byte BMP (400 x 400 pixels
+#   of 3 bytes, and a 54-byte header) and a long run makes tens of thousands.
 #
 # expect_start <dir> <command...>
 #   Runs <command...> (the program, or an emulator and the program) headless
@@ -32,8 +45,43 @@
 source "$(dirname "${BASH_SOURCE[0]}")/counts.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
+headless_frame_glob() {
+    printf 'SDL_window[0-9]*-%s.bmp' "$1"
+}
+
 headless_frame() {
-    printf '%s/SDL_window1-%08d.bmp' "$1" "$2"
+    local saved
+    saved=("$1"/$(headless_frame_glob "$(printf %08d "$2")"))
+    [ -e "${saved[0]}" ] || { echo "headless_frame: no frame $2 in $1" >&2; return 1; }
+    printf '%s' "${saved[0]}"
+}
+
+headless_wait_frame() {
+    local dir=$1 pid=$3 deadline=$((SECONDS + $4)) target
+    target=$(printf %08d "$2")
+    local saved file superseded
+    while :; do
+        saved=("$dir"/$(headless_frame_glob "$target"))
+        [ ! -e "${saved[0]}" ] || return 0
+        # The frame may have come just before the end. An ended child that
+        # is not yet reaped still answers kill -0.
+        if ! process_running "$pid"; then
+            saved=("$dir"/$(headless_frame_glob "$target"))
+            [ -e "${saved[0]}" ] && return 0 || return 1
+        fi
+        [ "$SECONDS" -lt "$deadline" ] || return 124
+        # The newest frame may still be being written; the zero-padded
+        # numbers sort as their values do, ahead of the ".bmp".
+        saved=("$dir"/$(headless_frame_glob '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'))
+        superseded=()
+        for file in "${saved[@]:0:${#saved[@]}-1}"; do
+            [[ ${file: -12:8} < $target ]] && superseded+=("$file")
+        done
+        # One rm for them all: an rm a frame falls behind the program on a
+        # busy machine, and the frames it leaves then fill the disk.
+        [ ${#superseded[@]} -eq 0 ] || printf '%s\0' "${superseded[@]}" | xargs -0 rm -f
+        sleep 0.05
+    done
 }
 
 headless_run() {
@@ -57,44 +105,36 @@ headless_run() {
                 exec setpriv --pdeathsig KILL "$@"
     ) &
     headless_pid=$!
-    local target status=0 file stopping=
-    target=$(headless_frame "$dir" "$frames")
-    while process_running "$headless_pid"; do
-        if [ -z "$stopping" ] && [ -e "$target" ]; then
+    local waited=0 status=0
+    headless_wait_frame "$dir" "$frames" "$headless_pid" "$timeout" || waited=$?
+    case $waited in
+        0)
             kill -TERM "$headless_pid" 2>/dev/null || true
-            stopping=1
-        fi
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            if [ -z "$stopping" ]; then
-                echo "headless_run: no frame $frames within $timeout s; killing $1" >&2
-            else
+            # Ending takes what is left of the timeout at most.
+            while process_running "$headless_pid" && [ "$SECONDS" -lt "$deadline" ]; do
+                sleep 0.05
+            done
+            if process_running "$headless_pid"; then
                 echo "headless_run: $1 still running $timeout s on, after SIGTERM; killing it" >&2
+                kill -KILL "$headless_pid" 2>/dev/null || true
+                wait "$headless_pid" || true
+                status=124
+            else
+                wait "$headless_pid" || status=$?
             fi
+            ;;
+        124)
+            echo "headless_run: no frame $frames within $timeout s; killing $1" >&2
             kill -KILL "$headless_pid" 2>/dev/null || true
+            wait "$headless_pid" || true
             status=124
-            break
-        fi
-        # The newest frame may still be being written, and <frames> itself may
-        # have arrived since the check above; the zero-padded names sort as
-        # their numbers do.
-        local saved=("$dir"/SDL_window1-*.bmp) superseded=()
-        for file in "${saved[@]:0:${#saved[@]}-1}"; do
-            [[ $file < $target ]] && superseded+=("$file")
-        done
-        # One rm for them all: an rm a frame falls behind the program on a
-        # busy machine, and the frames it leaves then fill the disk.
-        [ ${#superseded[@]} -eq 0 ] || printf '%s\0' "${superseded[@]}" | xargs -0 rm -f
-        sleep 0.05
-    done
-    if [ "$status" -eq 124 ]; then
-        wait "$headless_pid" || true
-    else
-        wait "$headless_pid" || status=$?
-        if [ -z "$stopping" ]; then
+            ;;
+        *)
+            wait "$headless_pid" || status=$?
             echo "headless_run: $1 ended with status $status before frame $frames" >&2
             [ "$status" -ne 0 ] || status=1
-        fi
-    fi
+            ;;
+    esac
     headless_pid=
     trap - INT TERM HUP
     eval "$caller_traps"

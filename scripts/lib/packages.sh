@@ -79,13 +79,18 @@ TEST_PACKAGES+=(lintian appstream git)
 TEST_PACKAGES+=(clang libclang-rt-dev g++-aarch64-linux-gnu qemu-user)
 # What scripts/arm64.sh unpacks into build/arm64 (never installs): the arm64
 # packages to build and test the whole program against, with the GL driver
-# that draws its window under emulation; and this machine's static qemu,
+# that draws its window under emulation; and a static qemu for this machine,
 # which runs it. A static qemu is not itself a dynamic program, so the
 # LD_PRELOAD of the fault tests reaches the emulated program alone rather
-# than this machine's loader too; installing qemu-user-static would remove
-# qemu-user's binfmt package and register its own for the whole machine.
+# than this machine's loader too. Debian 12 has it in qemu-user-static, as
+# qemu-aarch64-static (its qemu-user's is dynamic); from Debian 13 on,
+# qemu-user's own qemu-aarch64 is static (static-pie), and qemu-user-static
+# is a transitional package whose qemu-aarch64-static is only a link to it.
+# The first of these that holds the emulator as a file is taken. Installing
+# qemu-user-static would register qemu for the whole machine: by itself on
+# Debian 12, through qemu-user-binfmt, which it depends on, on Debian 13.
 ARM64_ROOT_PACKAGES=(libsdl2-dev libx11-dev libgl1-mesa-dri libbenchmark-dev)
-ARM64_EMULATOR_PACKAGE=qemu-user-static
+ARM64_EMULATORS=(qemu-user-static:usr/bin/qemu-aarch64-static qemu-user:usr/bin/qemu-aarch64)
 # What scripts/windows.sh needs on top of the build and the harness's test
 # packages above: the mingw-w64 cross compiler (its posix-threads variant),
 # dpkg-source to unpack SDL's source package, icotool and wrestool for the
@@ -100,3 +105,9 @@ WINDOWS_PACKAGES+=(libgl1 libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 l
 # The end-to-end harness that runs the Windows program is built for this
 # machine, with what the Linux tests use.
 WINDOWS_PACKAGES+=(googletest libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libx11-dev git)
+# What scripts/debian13.sh needs to make its Debian 13 root and to run in
+# it; and what goes into that root beside the build's and the tests' own
+# packages: sdl2-compat, SDL 2's interface over SDL 3, in a directory of its
+# own beside the real SDL 2.
+DEBIAN13_PACKAGES=(mmdebstrap bubblewrap)
+DEBIAN13_ROOT_PACKAGES=(libsdl2-compat)

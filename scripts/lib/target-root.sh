@@ -27,10 +27,11 @@ target_root_make() {
     # copied or moved from another directory is made afresh.
     local wanted
     wanted=$(printf '%s\n' "$(realpath -m "$root")" "${debs[@]##*/}")
-    if [ -f "$root/.packages" ] && [ "$(cat "$root/.packages")" = "$wanted" ]; then
+    if target_root_current "$root" "$wanted"; then
+        target_root_merged_usr "$root"
         return 0
     fi
-    rm -rf "$root"
+    target_root_remove "$root" || return 1
     mkdir -p "$root"
     local unpacked
     unpacked=$(mktemp -d)
@@ -45,10 +46,35 @@ target_root_make() {
             dpkg-deb -X "$deb" "$root" >"$unpacked/$name.files" &&
                 dpkg-deb -e "$deb" "$unpacked/$name.control" || exit 255
         done' "$root" "$unpacked"
+    target_root_merged_usr "$root"
     target_root_relative_links "$root"
     target_root_database "$root" "$arch" "$unpacked" "${debs[@]##*/}"
     rm -rf "$unpacked"
     echo "$wanted" >"$root/.packages"
+}
+
+# target_root_current <root> <wanted>
+#   Whether <root> was made for <wanted> (what it was made of, and where),
+#   as written into its .packages once it was complete.
+target_root_current() {
+    [ -f "$1/.packages" ] && [ "$(cat "$1/.packages")" = "$2" ]
+}
+
+# target_root_remove <root>
+#   Removes <root>, but never while anything is mounted under it: a /dev
+#   bound into it would take this machine's device files with it. The check
+#   reads this process' mount table (octal escapes in it compare as they
+#   are); --one-file-system stops at any mount it missed all the same.
+target_root_remove() {
+    local root
+    root=$(realpath -m "$1")
+    [ -e "$root" ] || return 0
+    if awk -v root="$root" '$5 == root || index($5, root "/") == 1 { found = 1 } END { exit !found }' \
+        /proc/self/mountinfo; then
+        echo "target_root_remove: something is mounted under $root; not removing it" >&2
+        return 1
+    fi
+    rm -rf --one-file-system "$root"
 }
 
 # target_root_fetch <apt-dir> <arch> <packages...>
@@ -71,6 +97,18 @@ target_root_fetch() {
         [ -e "${deb[0]}" ] || { echo "target_root_fetch: $name $version not downloaded" >&2; return 1; }
         echo "${deb[0]}"
     done < <(awk '$1 == "Inst" { print $2, substr($3, 2) }' <<<"$plan")
+}
+
+# Debian 13's packages ship everything under usr/; the links to it from
+# /bin, /sbin and /lib are the installed system's (base-files makes them),
+# and no package here brings them, yet every program's loader is
+# /lib/ld-linux-<arch>.so.1. Debian 12's packages still ship those
+# directories, which are left as they are.
+target_root_merged_usr() {
+    local dir
+    for dir in bin sbin lib; do
+        [ -e "$1/$dir" ] || [ ! -d "$1/usr/$dir" ] || ln -s "usr/$dir" "$1/$dir"
+    done
 }
 
 # dpkg -x keeps the packages' absolute symbolic links, which lead out of the
