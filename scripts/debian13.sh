@@ -88,5 +88,6 @@ trace=$(in_root env LD_LIBRARY_PATH="$(dirname "$compat")" LD_DEBUG=files SDL_VI
     build/presets/release/app/reaction-diffusion 2>&1) || true
 grep -q 'file=libSDL3\.so.* loaded by .*sdl2-compat' <<<"$trace" ||
     { echo "FAIL: the program does not load SDL 3 through $compat" >&2; exit 1; }
-in_root env LD_LIBRARY_PATH="$(dirname "$compat")" ctest --preset release
+# RD_TEST_SDL tells the tests where sdl2-compat must answer otherwise.
+in_root env LD_LIBRARY_PATH="$(dirname "$compat")" RD_TEST_SDL=sdl2-compat ctest --preset release
 echo "Debian 13, sdl2-compat $(in_root dpkg-query -W -f='${Version}' "${DEBIAN13_ROOT_PACKAGES[@]}"): $((SECONDS - started)) s"

@@ -12,7 +12,9 @@
 #   window_over_socket
 #                   the same handed a connected socket in WAYLAND_SOCKET, as a
 #                   compositor starts a client of its own, with neither
-#                   WAYLAND_DISPLAY nor XDG_RUNTIME_DIR
+#                   WAYLAND_DISPLAY nor XDG_RUNTIME_DIR; under sdl2-compat
+#                   (RD_TEST_SDL=sdl2-compat), which cannot take a socket so
+#                   handed over, the no-display line and status 1
 #   no_compositor   SDL_VIDEODRIVER=wayland with no compositor to reach: SDL's
 #                   own refusal, status 1
 #   unreachable     WAYLAND_DISPLAY names no compositor, as a path, or as a
@@ -196,7 +198,21 @@ no_display_line="Error in CSDL::Init : no reachable display server: run it in a 
 case $case in
     window) window_case path ;;
     window_without_runtime_dir) window_case path -u XDG_RUNTIME_DIR ;;
-    window_over_socket) window_case socket ;;
+    window_over_socket)
+        if [ "${RD_TEST_SDL-}" = sdl2-compat ]; then
+            # SDL 3 connects once to see whether Wayland is there, then again
+            # for real, and libwayland hands a WAYLAND_SOCKET over only once:
+            # the second connection finds no socket, libwayland says so on
+            # standard error, and the program refuses as with no display.
+            start_sway
+            expect_refusal "$work" "$case" "${program_env[@]}" env -u XDG_RUNTIME_DIR \
+                "${hand_socket[@]}" "$wayland_display" "${program[@]}"
+            [ "$(cat "$work/out")" = "$no_display_line" ] || fail "$case: not the line: $no_display_line"
+            [ "$(cat "$work/err")" = "error: XDG_RUNTIME_DIR is invalid or not set in the environment." ] ||
+                fail "$case: not libwayland's line alone on standard error"
+        else
+            window_case socket
+        fi ;;
     no_compositor)
         refuses_with "Error in CSDL::Init : wayland not available" SDL_VIDEODRIVER=wayland ;;
     unreachable)
