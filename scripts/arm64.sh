@@ -34,7 +34,11 @@ qemu=$arm64/qemu/qemu-aarch64
 emulator_deb= emulator_path=
 for candidate in "${ARM64_EMULATORS[@]}"; do
     package=${candidate%%:*} path=${candidate#*:}
-    deb=$(target_root_fetch "$arm64/host-apt" "$(dpkg --print-architecture)" "$package" | grep "/${package}_")
+    # Into a file: a download in a command substitution would hold off a
+    # signal's trap until it is done.
+    run_and_wait target_root_fetch "$arm64/host-apt" "$(dpkg --print-architecture)" "$package" \
+        >"$arm64/host-debs"
+    deb=$(grep "/${package}_" "$arm64/host-debs")
     # dpkg-deb lists a regular file with a type of "-", a link with "l".
     if dpkg-deb -c "$deb" | awk -v path="./$path" '$6 == path && $1 ~ /^-/ { found = 1 } END { exit !found }'; then
         emulator_deb=$deb emulator_path=$path
