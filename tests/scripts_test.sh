@@ -203,7 +203,7 @@ EOF
     cp "$work/saver" "$tree/build/presets/program/app/reaction-diffusion"
     mkdir -p "$tree/build/presets/release/bench"
     cp "$work/saver" "$tree/build/presets/release/bench/rd_bench"
-    local cpus command=() running=1 signal_status=1 step=
+    local cpus command=() running=1 signal_status=1 step= cleanup=
     cpus=$(taskset -pc $$)
     cpus=${cpus##*: }
     case $entry in
@@ -226,14 +226,15 @@ EOF
         arm64) command=(bash "$tree/scripts/arm64.sh") step=apt-get ;;
         windows)
             # The SDL it builds and the Wine prefix it makes, there already,
-            # and never this machine's Wine server.
-            command=(bash "$tree/scripts/windows.sh") step=cmake
+            # and never this machine's Wine server. Its own cleanup, which
+            # stops the prefix's server, must run after the signal too.
+            command=(bash "$tree/scripts/windows.sh") step=cmake cleanup="wineserver -k"
             cp "$source_dir/CMakePresets.json" "$tree/"
             mkdir -p "$tree/build/windows/sdl/prefix/bin" "$tree/build/windows/wine"
             touch "$tree/build/windows/sdl/prefix/bin/SDL2.dll" "$tree/build/windows/wine/system.reg"
             echo "install ok installed $(sha256sum <"$tree/scripts/lib/windows-sdl.sh" | cut -d' ' -f1)" \
                 >"$tree/build/windows/sdl/version"
-            printf '#!/bin/sh\nexit 0\n' >"$work/bin/wineserver"
+            printf '#!/bin/sh\necho "wineserver $*" >>"%s"\n' "$work/cleaned" >"$work/bin/wineserver"
             chmod +x "$work/bin/wineserver"
             ;;
         *) fail "no command for $entry" ;;
@@ -242,7 +243,7 @@ EOF
     local signal number pid status deadline left=()
     for signal in INT TERM HUP; do
         number=$(kill -l "$signal")
-        rm -rf "$started" "$work/tmp"
+        rm -rf "$started" "$work/tmp" "$work/cleaned"
         mkdir "$work/tmp"
         # Job control, as in a terminal: a job started with & without it
         # ignores SIGINT from the start.
@@ -284,6 +285,8 @@ EOF
             fail "$entry: processes left 30 s after SIG$signal to the script"
         fi
         [ -z "$(ls -A "$work/tmp")" ] || fail "$entry: $(ls "$work/tmp") left in TMPDIR after SIG$signal"
+        [ -z "$cleanup" ] || grep -qxF "$cleanup" "$work/cleaned" 2>/dev/null ||
+            fail "$entry: its cleanup ($cleanup) not run after SIG$signal"
     done
 }
 
