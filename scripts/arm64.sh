@@ -15,14 +15,18 @@ cd "$(dirname "$0")/.."
 source scripts/lib/counts.sh
 source scripts/lib/packages.sh
 source scripts/lib/private-apt.sh
+source scripts/lib/processes.sh
 source scripts/lib/target-root.sh
 source scripts/lib/version.sh
 job_counts
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+# The downloads, builds and tests, each waited for in the background, end
+# with the script.
+end_with_script
 
 arm64=$PWD/build/arm64
 echo "Making the arm64 root in $arm64/root"
-target_root_make "$arm64" arm64 "${ARM64_ROOT_PACKAGES[@]}"
+run_and_wait target_root_make "$arm64" arm64 "${ARM64_ROOT_PACKAGES[@]}"
 
 # Only the one emulator out of its package, which holds all of them, as
 # build/arm64/qemu/qemu-aarch64 whichever package it came from.
@@ -30,7 +34,11 @@ qemu=$arm64/qemu/qemu-aarch64
 emulator_deb= emulator_path=
 for candidate in "${ARM64_EMULATORS[@]}"; do
     package=${candidate%%:*} path=${candidate#*:}
-    deb=$(target_root_fetch "$arm64/host-apt" "$(dpkg --print-architecture)" "$package" | grep "/${package}_")
+    # Into a file: a download in a command substitution would hold off a
+    # signal's trap until it is done.
+    run_and_wait target_root_fetch "$arm64/host-apt" "$(dpkg --print-architecture)" "$package" \
+        >"$arm64/host-debs"
+    deb=$(grep "/${package}_" "$arm64/host-debs")
     # dpkg-deb lists a regular file with a type of "-", a link with "l".
     if dpkg-deb -c "$deb" | awk -v path="./$path" '$6 == path && $1 ~ /^-/ { found = 1 } END { exit !found }'; then
         emulator_deb=$deb emulator_path=$path
@@ -51,11 +59,11 @@ fi
 
 # The arm64 build and its tests under emulation, then the arm64 program's
 # frames held to the model as this machine computes it.
-cmake --workflow --preset arm64
-cmake --workflow --preset arm64-frames
+run_and_wait cmake --workflow --preset arm64
+run_and_wait cmake --workflow --preset arm64-frames
 
 rm -rf "$arm64/package"
-cpack --config build/presets/arm64/CPackConfig.cmake -B "$arm64/package" >"$arm64/cpack.log" ||
+run_and_wait cpack --config build/presets/arm64/CPackConfig.cmake -B "$arm64/package" >"$arm64/cpack.log" ||
     { cat "$arm64/cpack.log" >&2; exit 1; }
 deb=$arm64/package/reaction-diffusion_$(project_version arm64)_arm64.deb
 [ -f "$deb" ] || { echo "FAIL: no $deb" >&2; exit 1; }

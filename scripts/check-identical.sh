@@ -48,7 +48,8 @@ if [ $# -gt 0 ]; then
     configurations=("${picked[@]}")
 fi
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-# The test runs below go in the background; they end with the script.
+# The builds and test runs below go in the background; they end with the
+# script.
 end_with_script
 golden=$(grep -o -m1 'Hash(current), 0x[0-9a-f]*' tests/sim_test.cpp | grep -o '0x[0-9a-f]*')
 
@@ -63,8 +64,8 @@ for configuration in "${configurations[@]}"; do
     fi
     [ "$flags" = - ] && flags=
     echo "== $name: building"
-    CXXFLAGS="$flags" cmake --fresh -S . -B "build/identical/$name" "${options[@]}" >/dev/null
-    cmake --build "build/identical/$name" --parallel "$jobs" >/dev/null
+    CXXFLAGS="$flags" run_and_wait cmake --fresh -S . -B "build/identical/$name" "${options[@]}" >/dev/null
+    run_and_wait cmake --build "build/identical/$name" --parallel "$jobs" >/dev/null
 done
 
 # Several configurations at once, two tests each: each one's longest test is a

@@ -23,11 +23,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
+source scripts/lib/processes.sh
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${MCA_PACKAGES[@]}"
 
 preset=${1:-release}
 build=build/presets/$preset
-cmake --preset "$preset" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+# The configure, the one step that may take long, ends with the script.
+end_with_script
+run_and_wait cmake --preset "$preset" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 mkdir -p "$build/mca"
 out=$(cd "$build/mca" && pwd)
 

@@ -13,18 +13,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/counts.sh
 source scripts/lib/packages.sh
+source scripts/lib/processes.sh
 source scripts/lib/report-paths.sh
 # Build and test jobs: CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL, or
 # one per CPU this may use.
 job_counts
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+# The builds and tests, each waited for in the background, end with the script.
+end_with_script
 
 # GCC, then Clang.
 for preset in release clang; do
-    cmake --workflow --preset "$preset"
+    run_and_wait cmake --workflow --preset "$preset"
     report_paths "$preset"
     # The benchmark is no test; a very short run only shows that it still runs.
-    "build/presets/$preset/bench/rd_bench" --benchmark_min_time=0.01 >/dev/null
+    run_and_wait "build/presets/$preset/bench/rd_bench" --benchmark_min_time=0.01 >/dev/null
 done
 
 # The sanitize presets leave out these: the real X11 window, and the offscreen
@@ -34,16 +37,16 @@ done
 # long sanitized. The sanitizer
 # passes, GCC's and Clang's, cover the rest.
 for preset in sanitize clang-sanitize; do
-    cmake --workflow --preset "$preset"
+    run_and_wait cmake --workflow --preset "$preset"
     report_paths "$preset"
 done
 
 # The arm64 root, build, tests under emulation and package.
-bash scripts/arm64.sh
+run_and_wait bash scripts/arm64.sh
 report_paths arm64
 
 # The release suite on Debian 13, under SDL 2 and under SDL 3's sdl2-compat.
-bash scripts/debian13.sh
+run_and_wait bash scripts/debian13.sh
 
 # 64-bit Windows, cross-built with its SDL, tested under Wine, and its zip.
-bash scripts/windows.sh
+run_and_wait bash scripts/windows.sh

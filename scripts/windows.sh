@@ -12,6 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/counts.sh
 source scripts/lib/packages.sh
+source scripts/lib/processes.sh
 source scripts/lib/windows-sdl.sh
 source scripts/lib/report-paths.sh
 source scripts/lib/version.sh
@@ -20,7 +21,10 @@ install_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
 windows=$PWD/build/windows
 
-build_windows_sdl "$windows/sdl"
+# The builds, tests and Wine sessions, each waited for in the background,
+# end with the script.
+end_with_script
+run_and_wait build_windows_sdl "$windows/sdl"
 
 # The prefix, created before anything runs in it: tests in parallel would
 # race to create it. The tests and the discovery of the unit tests at build
@@ -47,15 +51,15 @@ remove_wine_socket_dirs() {
         -newer "$socket_dirs_since" -print0)
     rm -f "$socket_dirs_since"
 }
-trap remove_wine_socket_dirs EXIT
+end_with_script remove_wine_socket_dirs
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
     rm -rf "$WINEPREFIX"
-    wineboot --init >/dev/null 2>&1
-    wineserver --wait
+    run_and_wait wineboot --init >/dev/null 2>&1
+    run_and_wait wineserver --wait
     [ -e "$WINEPREFIX/system.reg" ] || { echo "wineboot made no Wine prefix in $WINEPREFIX" >&2; exit 1; }
 fi
 
-cmake --workflow --preset windows
+run_and_wait cmake --workflow --preset windows
 report_paths windows
 name=reaction-diffusion-$(project_version windows)-win64
 zip=$windows/$name.zip
@@ -65,7 +69,7 @@ rm -rf "$windows/unpacked" "$windows/program"
 unzip -q "$zip" -d "$windows/unpacked"
 mv "$windows/unpacked/$name" "$windows/program"
 rmdir "$windows/unpacked"
-cmake --workflow --preset windows-e2e
-ctest --preset windows-reproducible
+run_and_wait cmake --workflow --preset windows-e2e
+run_and_wait ctest --preset windows-reproducible
 echo "The Windows package: $zip"
 echo "The Windows installer: $windows/$name-setup.exe"

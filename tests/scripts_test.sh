@@ -14,8 +14,9 @@
 #   packages        packages missing, without root or sudo: one line naming
 #                   them and saying to install them as root
 #   signals.<entry> SIGINT, SIGTERM and SIGHUP to an entry point that runs the
-#                   program: nothing it started is left, nor its temporary
-#                   directory
+#                   program, builds or tests: nothing it started is left, nor
+#                   its temporary directory, and no build or test step it ran
+#                   had SIGINT ignored
 #   headless_frames headless_run against a stand-in for SDL's dummy driver
 #                   that saves frames under SDL 2's name and under SDL 3's
 #                   and will not save the next while the one before the last
@@ -162,12 +163,15 @@ alive() {
 
 # expect_processes_end <entry>
 #   Starts the entry point with a program (for repeat-e2e.sh, ctest runs; for
-#   bench.sh, the benchmark) that
+#   bench.sh, the benchmark; for the entry points that build, the first
+#   cmake, or apt-get's download for arm64.sh) that
 #   runs until stopped, and once that runs sends SIGINT, SIGTERM and SIGHUP,
 #   one a run, to the script alone: the script must end with 128 + the
 #   signal's number, and every process it started must go, and its temporary
 #   directory with them. Its processes are told by a variable in their
-#   environment, which each inherits, even one whose parent has gone.
+#   environment, which each inherits, even one whose parent has gone. A
+#   build or test step must not start with SIGINT ignored: the tests it runs
+#   send SIGINT to the program, which would then ignore it.
 expect_processes_end() {
     local entry=$1 started=$work/started
     working_build
@@ -185,19 +189,21 @@ while :; do
     sleep 0.01
 done
 EOF
-    cat >"$work/bin/ctest" <<EOF
+    # A step that runs until stopped, noting the signals it started ignoring.
+    cat >"$work/step" <<EOF
 #!/usr/bin/env bash
 case " \$* " in *" -N "*) echo "Total Tests: 2"; exit 0 ;; esac
 trap 'exit 0' INT TERM
-echo \$\$ >>"$started"
+echo "\$\$ \$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/\$\$/status)" >>"$started"
 while :; do sleep 0.05; done
 EOF
-    chmod +x "$work/saver" "$work/bin/ctest"
+    chmod +x "$work/saver" "$work/step"
+    cp "$work/step" "$work/bin/ctest"
     mkdir -p "$tree/build/presets/program/app"
     cp "$work/saver" "$tree/build/presets/program/app/reaction-diffusion"
     mkdir -p "$tree/build/presets/release/bench"
     cp "$work/saver" "$tree/build/presets/release/bench/rd_bench"
-    local cpus command=() running=1 signal_status=1
+    local cpus command=() running=1 signal_status=1 step= cleanup=
     cpus=$(taskset -pc $$)
     cpus=${cpus##*: }
     case $entry in
@@ -211,12 +217,33 @@ EOF
             ;;
         # It becomes the program: the signal is the program's own to answer.
         run) command=(bash "$tree/scripts/run.sh") signal_status= ;;
+        # Their long steps run in the script's foreground, waited for.
+        test | mca) command=(bash "$tree/scripts/$entry.sh") step=cmake ;;
+        check-identical)
+            cp "$source_dir/tests/sim_test.cpp" "$tree/tests/"
+            command=(bash "$tree/scripts/check-identical.sh" gcc-O0) step=cmake
+            ;;
+        arm64) command=(bash "$tree/scripts/arm64.sh") step=apt-get ;;
+        windows)
+            # The SDL it builds and the Wine prefix it makes, there already,
+            # and never this machine's Wine server. Its own cleanup, which
+            # stops the prefix's server, must run after the signal too.
+            command=(bash "$tree/scripts/windows.sh") step=cmake cleanup="wineserver -k"
+            cp "$source_dir/CMakePresets.json" "$tree/"
+            mkdir -p "$tree/build/windows/sdl/prefix/bin" "$tree/build/windows/wine"
+            touch "$tree/build/windows/sdl/prefix/bin/SDL2.dll" "$tree/build/windows/wine/system.reg"
+            echo "install ok installed $(sha256sum <"$tree/scripts/lib/windows-sdl.sh" | cut -d' ' -f1)" \
+                >"$tree/build/windows/sdl/version"
+            printf '#!/bin/sh\necho "wineserver $*" >>"%s"\n' "$work/cleaned" >"$work/bin/wineserver"
+            chmod +x "$work/bin/wineserver"
+            ;;
         *) fail "no command for $entry" ;;
     esac
+    [ -z "$step" ] || cp "$work/step" "$work/bin/$step"
     local signal number pid status deadline left=()
     for signal in INT TERM HUP; do
         number=$(kill -l "$signal")
-        rm -rf "$started" "$work/tmp"
+        rm -rf "$started" "$work/tmp" "$work/cleaned"
         mkdir "$work/tmp"
         # Job control, as in a terminal: a job started with & without it
         # ignores SIGINT from the start.
@@ -230,6 +257,11 @@ EOF
             [ "$SECONDS" -lt "$deadline" ] || fail "$entry: its program not running within 120 s"
             sleep 0.05
         done
+        local noted mask
+        while read -r noted mask; do
+            [ -z "$mask" ] || [ $((0x$mask & 1 << ($(kill -l INT) - 1))) -eq 0 ] ||
+                fail "$entry: a step, process $noted, started with SIGINT ignored"
+        done <"$started"
         kill -"$signal" "$pid"
         deadline=$((SECONDS + 30))
         while alive "$pid"; do
@@ -253,6 +285,8 @@ EOF
             fail "$entry: processes left 30 s after SIG$signal to the script"
         fi
         [ -z "$(ls -A "$work/tmp")" ] || fail "$entry: $(ls "$work/tmp") left in TMPDIR after SIG$signal"
+        [ -z "$cleanup" ] || grep -qxF "$cleanup" "$work/cleaned" 2>/dev/null ||
+            fail "$entry: its cleanup ($cleanup) not run after SIG$signal"
     done
 }
 

@@ -5,10 +5,21 @@
 #   From here on, however the script ends (its end, a failure, or SIGINT,
 #   SIGTERM or SIGHUP sent to it alone), every process it started that still
 #   runs, down to their own children, is sent SIGTERM, then SIGKILL if it
-#   outlives end_processes' bound. It takes the script's EXIT trap. A
-#   signal's trap runs only once the command in the foreground has ended:
-#   what takes long goes in the background, and the script waits for it
-#   (wait returns at once on a trapped signal).
+#   outlives end_processes' bound. It takes the script's EXIT trap; a
+#   <command...> given runs there once they have ended (the script's own
+#   cleanup). A signal's trap runs only once the command in the foreground
+#   has ended: what takes long goes in the background, and the script waits
+#   for it (wait returns at once on a trapped signal), as run_and_wait does.
+#
+# run_and_wait <command...>
+#   Runs <command...> (a program or a shell function) in the background and
+#   waits for it; its status is the command's. With end_with_script in
+#   force, a signal to the script then ends it and everything it started at
+#   once, not after the command is done. Bash starts a background command
+#   of a script with SIGINT and SIGQUIT ignored and standard input from
+#   /dev/null. cmake and ctest read nothing, but the tests they run send
+#   SIGINT to the program, which would ignore it from then on: both are put
+#   back here, and the command reads the script's standard input.
 #
 # end_processes <pid>...
 #   Sends SIGTERM to each <pid> still running, waits up to 10 s for them to
@@ -73,12 +84,23 @@ end_script() {
     trap - EXIT INT TERM HUP
     descendants_of $$
     end_processes "${descendant_pids[@]}"
+    [ ${#after_script[@]} -eq 0 ] || "${after_script[@]}" || true
     exit "$status"
 }
 
+# shellcheck disable=SC2120 # the script's own cleanup is optional
 end_with_script() {
+    after_script=("$@")
     trap end_script EXIT
     trap 'exit 129' HUP
     trap 'exit 130' INT
     trap 'exit 143' TERM
+}
+
+run_and_wait() {
+    (
+        trap - INT QUIT
+        "$@"
+    ) <&0 &
+    wait $!
 }
