@@ -185,8 +185,11 @@ for path in "${paths[@]}"; do
         [ "$drawVectors" -gt 0 ] || { echo "mca.sh: no vector store in the portable draw's loop" >&2; exit 1; }
     else
         # Each store of the draw's loop is a pair of vectors of pixels (see
-        # DrawField), however many pairs an iteration draws.
-        pairs=$(count "$out/draw-$path.s" draw 'vmov[a-z0-9]*[ \t]+%[xyz]mm[0-9]+, [^%]*\(')
+        # DrawField), however many pairs an iteration draws; a spill to the
+        # stack is none.
+        stores=$(count "$out/draw-$path.s" draw 'vmov[a-z0-9]*[ \t]+%[xyz]mm[0-9]+, [^%]*\(')
+        spills=$(count "$out/draw-$path.s" draw 'vmov[a-z0-9]*[ \t]+%[xyz]mm[0-9]+, [^%]*\(%rsp\)')
+        pairs=$((stores - spills))
         drawVectors=$((2 * pairs))
         [ "$drawVectors" -gt 0 ] || { echo "mca.sh: no vector store in the $path draw's loop" >&2; exit 1; }
     fi
