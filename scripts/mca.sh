@@ -184,10 +184,14 @@ for path in "${paths[@]}"; do
         drawVectors=$(((4 * singles + 8 * pairs) / 2))
         [ "$drawVectors" -gt 0 ] || { echo "mca.sh: no vector store in the portable draw's loop" >&2; exit 1; }
     else
-        # The draw's loop makes two vectors of pixels (see Joined), with one
-        # store.
-        drawVectors=2
-        expect "$out/draw-$path.s" draw 'vmov[a-z0-9]*[ \t]+%[xyz]mm[0-9]+, [^%]*\(' 1 "vector stores"
+        # Each store of the draw's loop is a pair of vectors of pixels (see
+        # DrawField), however many pairs an iteration draws; a spill to the
+        # stack is none.
+        stores=$(count "$out/draw-$path.s" draw 'vmov[a-z0-9]*[ \t]+%[xyz]mm[0-9]+, [^%]*\(')
+        spills=$(count "$out/draw-$path.s" draw 'vmov[a-z0-9]*[ \t]+%[xyz]mm[0-9]+, [^%]*\(%rsp\)')
+        pairs=$((stores - spills))
+        drawVectors=$((2 * pairs))
+        [ "$drawVectors" -gt 0 ] || { echo "mca.sh: no vector store in the $path draw's loop" >&2; exit 1; }
     fi
     # Each vector of the step narrows three times (kStepArithmetic); each
     # vector of a floor adds 23 times, and the draw's floor is the mix of two
