@@ -10,8 +10,6 @@ constexpr int kLanes = 4;
 typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
 typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 typedef int Ints __attribute__((vector_size(sizeof(int) * kLanes)));
-typedef int WideInts __attribute__((vector_size(2 * sizeof(Ints))));
-typedef unsigned WideUnsigned __attribute__((vector_size(2 * sizeof(Ints))));
 // AVX2 compares only signed lanes, equal or greater: an unsigned comparison
 // would take more instructions than the shifts.
 constexpr bool kUnsignedCompares = false;
@@ -20,8 +18,8 @@ constexpr int kPairsAhead = 5;
 inline Doubles ToDoubles(Floats v) { return _mm256_cvtps_pd(v); }
 inline Ints Truncate(Doubles v) { return (Ints)_mm256_cvttpd_epi32(v); }
 // One insert of the halves as they are (see DrawFieldAvx512.cpp).
-inline WideInts Joined(Ints low, Ints high) {
-    return (WideInts)_mm256_inserti128_si256(_mm256_castsi128_si256((__m128i)low), (__m128i)high, 1);
+inline __m256i Joined(Ints low, Ints high) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256((__m128i)low), (__m128i)high, 1);
 }
 
 #include "DrawFieldKernel.inc"

@@ -14,9 +14,9 @@ inline Ints Truncate(Doubles v) { return (Ints)_mm512_maskz_cvttpd_epi32(0xff, v
 // One shuffle of the halves as they are. The generic join first zeroes the
 // upper half of each register, which the truncation has zeroed already: two
 // needless instructions a pair.
-inline WideInts Joined(Ints low, Ints high) {
-    return (WideInts)_mm512_maskz_shuffle_i64x2(0xff, _mm512_castsi256_si512((__m256i)low),
-                                                _mm512_castsi256_si512((__m256i)high), 0x44);
+inline __m512i Joined(Ints low, Ints high) {
+    return _mm512_maskz_shuffle_i64x2(0xff, _mm512_castsi256_si512((__m256i)low),
+                                      _mm512_castsi256_si512((__m256i)high), 0x44);
 }
 
 #include "DrawFieldKernel.inc"

@@ -22,7 +22,7 @@ inline Ints Truncate(Doubles v) {
     return (truncated & fitsInts) | (~fitsInts & static_cast<int>(0x80000000u));
 }
 
-inline WideInts Joined(Ints low, Ints high) {
+inline auto Joined(Ints low, Ints high) {
     return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
