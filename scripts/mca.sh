@@ -182,17 +182,15 @@ for path in "${paths[@]}"; do
         singles=$(count "$out/draw-$path.s" draw '^[ \t]+str[ \t]+q')
         pairs=$(count "$out/draw-$path.s" draw '^[ \t]+stp[ \t]+q')
         drawVectors=$(((4 * singles + 8 * pairs) / 2))
-        [ "$drawVectors" -gt 0 ] || { echo "mca.sh: no vector store in the portable draw's loop" >&2; exit 1; }
     else
         # Each store of the draw's loop is a pair of vectors of pixels (see
         # DrawField), however many pairs an iteration draws; a spill to the
         # stack is none.
         stores=$(count "$out/draw-$path.s" draw 'vmov[a-z0-9]*[ \t]+%[xyz]mm[0-9]+, [^%]*\(')
         spills=$(count "$out/draw-$path.s" draw 'vmov[a-z0-9]*[ \t]+%[xyz]mm[0-9]+, [^%]*\(%rsp\)')
-        pairs=$((stores - spills))
-        drawVectors=$((2 * pairs))
-        [ "$drawVectors" -gt 0 ] || { echo "mca.sh: no vector store in the $path draw's loop" >&2; exit 1; }
+        drawVectors=$((2 * (stores - spills)))
     fi
+    [ "$drawVectors" -gt 0 ] || { echo "mca.sh: no vector store in the $path draw's loop" >&2; exit 1; }
     # Each vector of the step narrows three times (kStepArithmetic); each
     # vector of a floor adds 23 times, and the draw's floor is the mix of two
     # vectors (kDrawArithmetic).
