@@ -14,8 +14,6 @@ namespace sim::portable {
 
 constexpr int kLanes = 2;
 constexpr int kUnroll = 4;
-constexpr bool kShuffleTaps = false;
-constexpr bool kRowAboveAhead = false;
 typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 
 #if defined(__SSE2__)
