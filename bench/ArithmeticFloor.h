@@ -3,7 +3,7 @@
 #include "Isa.h"
 
 // The arithmetic floor of a hot loop on the running CPU: its per-vector mix of
-// operations (sim::kStepArithmetic, kDrawArithmetic) for as many vectors as
+// operations (sim/StepKernel.h's, kDrawArithmetic) for as many vectors as
 // one step or one draw has, on the path's registers, with no memory and no
 // dependences. What the vector units allow that loop, at best.
 enum class Loop { kStep, kDraw };

@@ -18,6 +18,8 @@ typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 #define RD_WIDE "ymm"
 #define RD_HALF "xmm"
 #define RD_HALF_OF "x"
+// The step's paths on x86 carry their sums (sim/StepKernel.inc).
+constexpr const sim::VectorArithmetic& kStepMix = sim::kStepArithmeticCarryingSums;
 constexpr const sim::VectorArithmetic& kDrawMix = kDrawArithmetic;
 
 #include "ArithmeticFloorX86.inc"

@@ -18,6 +18,8 @@ typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 #define RD_WIDE "zmm"
 #define RD_HALF "ymm"
 #define RD_HALF_OF "t"
+// The step's paths on x86 carry their sums (sim/StepKernel.inc).
+constexpr const sim::VectorArithmetic& kStepMix = sim::kStepArithmeticCarryingSums;
 // The AVX-512 draw tests its 16 bits by unsigned compares (kUnsignedCompares).
 constexpr const sim::VectorArithmetic& kDrawMix = kDrawArithmeticUnsignedCompares;
 

@@ -15,6 +15,9 @@ namespace floor_portable {
 
 constexpr int kLanes = 2;
 typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
+// The portable step goes through rows of products on 64-bit Arm
+// (sim/StepPortable.cpp).
+constexpr const sim::VectorArithmetic& kStepMix = sim::kStepArithmeticThroughProducts;
 // The draw kernel's own mix at NEON's width: the portable draw has no count
 // of its own, and GCC vectorises it into much the same operations.
 constexpr const sim::VectorArithmetic& kDrawMix = kDrawArithmetic;

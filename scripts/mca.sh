@@ -191,7 +191,7 @@ for path in "${paths[@]}"; do
         drawVectors=$((2 * (stores - spills)))
     fi
     [ "$drawVectors" -gt 0 ] || { echo "mca.sh: no vector store in the $path draw's loop" >&2; exit 1; }
-    # Each vector of the step narrows three times (kStepArithmetic); each
+    # Each vector of the step narrows three times (sim/StepKernel.h); each
     # vector of a floor adds 23 times, and the draw's floor is the mix of two
     # vectors (kDrawArithmetic).
     expect "$out/step-$path.s" step "$narrowing" $((3 * stepVectors)) narrowings

@@ -9,8 +9,7 @@ namespace sim::avx2 {
 
 constexpr int kLanes = 4;
 constexpr int kUnroll = 2;
-constexpr bool kShuffleTaps = false;
-constexpr bool kRowAboveAhead = false;
+constexpr bool kCarriesSums = true;
 typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
 // GCC 12 splits the generic four-lane conversions in halves through the stack;

@@ -1,8 +1,8 @@
 // The AVX-512 step's logic on any CPU: the same kernel with the same shape
-// (eight doubles a vector, its unroll, its shuffled taps), compiled for the
-// baseline instead of for AVX-512F. The compiler splits each vector into the
-// registers the target has. Only the tests run it: on CPUs without AVX-512F
-// it is what checks the code that only the AVX-512 path takes.
+// (eight doubles a vector and its unroll), compiled for the baseline instead
+// of for AVX-512F. The compiler splits each vector into the registers the
+// target has. Only the tests run it: on CPUs without AVX-512F it is what
+// checks the code that only the AVX-512 path takes.
 #include "Field.h"
 #include "StepKernel.h"
 

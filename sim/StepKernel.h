@@ -12,22 +12,35 @@
 namespace sim {
 
 // What StepKernel.inc computes per vector for the model's weights (the weights
-// every run has), counted from its source; a change to the kernel's
-// arithmetic changes these in the same commit. Each row's products are made
-// once (the last row's twice, left out: 1/400 more).
-inline constexpr VectorArithmetic kStepArithmetic{
+// every run has), counted from its source, for each of its two ways (see its
+// kCarriesSums); a change to the kernel's arithmetic changes these in the
+// same commit. Each row is widened once and its taps are made once (the last
+// row twice, and the carried sums take two passes more to start the first
+// output rows' chains: left out, under 1/200 more).
+inline constexpr VectorArithmetic kStepArithmeticCarryingSums{
     // Both nine-term sums from their first product, the centre subtracted:
     // 2 * 8. newA: a + lap, - r, 1 - a, + feed * (1 - a): 4. newB: b + ...,
     // + rB, - feedKill * b: 3.
     .additions = 2 * 8 + 4 + 3,
-    // Each chemical's row by the edge weight (MakeProducts): 2. The four
-    // corner taps of each chemical, the edge products by 0.25: 2 * 4.
-    // r = a * b * b: 2. feed * (1 - a), diffusionB * lap, feedKill * b.
+    // Each chemical's three taps of a row by the edge weight, and the two
+    // corner taps from them by 0.25: 2 * 5. r = a * b * b: 2.
+    // feed * (1 - a), diffusionB * lap, feedKill * b.
+    .multiplications = 2 * 5 + 2 + 3,
+    // Each chemical's row, once: 2. The reaction rounded to float and
+    // back: 1.
+    .widenings = 2 + 1,
+    // That rounding, and newA and newB (each stored twice, narrowed once).
+    .narrowings = 1 + 2,
+};
+inline constexpr VectorArithmetic kStepArithmeticThroughProducts{
+    // As the carried sums.
+    .additions = 2 * 8 + 4 + 3,
+    // Each chemical's row by the edge weight: 2. The four corner taps of
+    // each chemical, the edge products by 0.25: 2 * 4. The rest as above.
     .multiplications = 2 + 2 * 4 + 2 + 3,
     // Each chemical's row for its products and again for the cell's own
     // value: 2 * 2. The reaction rounded to float and back: 1.
     .widenings = 2 * 2 + 1,
-    // That rounding, and newA and newB (each stored twice, narrowed once).
     .narrowings = 1 + 2,
 };
 

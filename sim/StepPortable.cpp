@@ -14,8 +14,14 @@ namespace sim::portable {
 
 constexpr int kLanes = 2;
 constexpr int kUnroll = 4;
-constexpr bool kShuffleTaps = false;
-constexpr bool kRowAboveAhead = false;
+// On 64-bit Arm the SIMD pipes that add and multiply also take the data of
+// every store, and the carried sums store more than they save there (in
+// llvm-mca's models of Neoverse N1, V1 and V2 and of Cortex-A57).
+#if defined(__aarch64__)
+constexpr bool kCarriesSums = false;
+#else
+constexpr bool kCarriesSums = true;
+#endif
 typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 
 #if defined(__SSE2__)
