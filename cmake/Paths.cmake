@@ -65,6 +65,9 @@ rd_path(portable other STEP sim/StepPortable.cpp)
 # they never cross into other code.
 rd_path(avx512_logic any OPTIONS -Wno-psabi TESTS_ONLY
         STEP sim/StepAvx512Logic.cpp DRAW app/DrawFieldAvx512Logic.cpp)
+# On x86-64, for the tests alone: the portable step as 64-bit Arm has it,
+# through rows of products, so that x86-64's passes check that way too.
+rd_path(portable_products x86 TESTS_ONLY STEP sim/StepPortableProducts.cpp)
 
 # rd_path_units(<variable> <STEP|DRAW|FLOOR> <program|tests>): the built
 # paths' units of that kind, the program's or the tests-only ones.

@@ -32,7 +32,11 @@ namespace sim {
     /* that what only the AVX-512 path does is checked where AVX-512F is */              \
     /* missing too. The program never has it. */                                         \
     X(kAvx512Logic, avx512_logic, RD_PATH_AVX512_LOGIC, true, "", avx512_logic, none, \
-      RD_FLOOR_AVX512_LOGIC)
+      RD_FLOOR_AVX512_LOGIC)                                                             \
+    /* The portable step as 64-bit Arm has it, through rows of products, on */           \
+    /* x86-64 for the tests alone (sim/StepKernel.inc's kCarriesSums). */                \
+    X(kPortableProducts, portable_products, RD_PATH_PORTABLE_PRODUCTS, true, "",        \
+      portable, none, RD_FLOOR_PORTABLE_PRODUCTS)
 
 // RD_IF_PROGRAM(built, entry) is entry where the program has the path and
 // nullptr otherwise; RD_IF_TESTED the same where the program or the tests do.

@@ -87,6 +87,7 @@ TEST(Isa, NamesEachPathAsItIs) {
         {sim::Isa::kAvx2, "avx2"},
         {sim::Isa::kAvx512, "avx512"},
         {sim::Isa::kAvx512Logic, "avx512_logic"},
+        {sim::Isa::kPortableProducts, "portable_products"},
     };
     for (const auto& c : kNames) EXPECT_STREQ(sim::Name(c.isa), c.name);
 }
