@@ -22,6 +22,9 @@
 #   being the window's: 1 under SDL 2, 2 under SDL 3 and so under
 #   sdl2-compat.
 #
+# headless_frame_glob_into <variable> <number>
+#   The same pattern, into <variable>, with no command substitution.
+#
 # headless_frame <dir> <number>
 #   Prints the path of saved frame <number>; fails when there is none.
 #
@@ -45,8 +48,14 @@
 source "$(dirname "${BASH_SOURCE[0]}")/counts.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
+headless_frame_glob_into() {
+    printf -v "$1" 'SDL_window[0-9]*-%s.bmp' "$2"
+}
+
 headless_frame_glob() {
-    printf 'SDL_window[0-9]*-%s.bmp' "$1"
+    local glob
+    headless_frame_glob_into glob "$1"
+    printf '%s' "$glob"
 }
 
 headless_frame() {
@@ -57,22 +66,29 @@ headless_frame() {
 }
 
 headless_wait_frame() {
-    local dir=$1 pid=$3 deadline=$((SECONDS + $4)) target
-    target=$(printf %08d "$2")
+    local dir=$1 pid=$3 deadline=$((SECONDS + $4)) target wanted every
+    # No command substitution in this loop, which a signal to the script
+    # interrupts most likely: a trap that runs while bash parses one fails
+    # to parse its own commands ("trap: line 2: unexpected EOF while looking
+    # for matching `)'"), and the script then exits without ending the
+    # program, which goes on writing frames.
+    printf -v target %08d "$2"
+    headless_frame_glob_into wanted "$target"
+    headless_frame_glob_into every '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'
     local saved file superseded
     while :; do
-        saved=("$dir"/$(headless_frame_glob "$target"))
+        saved=("$dir"/$wanted)
         [ ! -e "${saved[0]}" ] || return 0
         # The frame may have come just before the end. An ended child that
         # is not yet reaped still answers kill -0.
         if ! process_running "$pid"; then
-            saved=("$dir"/$(headless_frame_glob "$target"))
+            saved=("$dir"/$wanted)
             [ -e "${saved[0]}" ] && return 0 || return 1
         fi
         [ "$SECONDS" -lt "$deadline" ] || return 124
         # The newest frame may still be being written; the zero-padded
         # numbers sort as their values do, ahead of the ".bmp".
-        saved=("$dir"/$(headless_frame_glob '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'))
+        saved=("$dir"/$every)
         superseded=()
         for file in "${saved[@]:0:${#saved[@]}-1}"; do
             [[ ${file: -12:8} < $target ]] && superseded+=("$file")
