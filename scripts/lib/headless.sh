@@ -16,14 +16,11 @@
 #   must be counts (scripts/lib/counts.sh): otherwise nothing runs and the
 #   status is 2.
 #
-# headless_frame_glob <number>
-#   The pattern of the name of saved frame <number>, which is 8 digits (or a
-#   pattern of them): SDL_window<id>-<number>.bmp, counting from 1, <id>
-#   being the window's: 1 under SDL 2, 2 under SDL 3 and so under
-#   sdl2-compat.
-#
-# headless_frame_glob_into <variable> <number>
-#   The same pattern, into <variable>, with no command substitution.
+# headless_frame_glob <variable> <number>
+#   Sets <variable> to the pattern of the name of saved frame <number>, which
+#   is 8 digits (or a pattern of them): SDL_window<id>-<number>.bmp, counting
+#   from 1, <id> being the window's: 1 under SDL 2, 2 under SDL 3 and so
+#   under sdl2-compat. Into a variable, not printed: see headless_wait_frame.
 #
 # headless_frame <dir> <number>
 #   Prints the path of saved frame <number>; fails when there is none.
@@ -48,19 +45,15 @@
 source "$(dirname "${BASH_SOURCE[0]}")/counts.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
-headless_frame_glob_into() {
+headless_frame_glob() {
     printf -v "$1" 'SDL_window[0-9]*-%s.bmp' "$2"
 }
 
-headless_frame_glob() {
-    local glob
-    headless_frame_glob_into glob "$1"
-    printf '%s' "$glob"
-}
-
 headless_frame() {
-    local saved
-    saved=("$1"/$(headless_frame_glob "$(printf %08d "$2")"))
+    local number glob saved
+    printf -v number %08d "$2"
+    headless_frame_glob glob "$number"
+    saved=("$1"/$glob)
     [ -e "${saved[0]}" ] || { echo "headless_frame: no frame $2 in $1" >&2; return 1; }
     printf '%s' "${saved[0]}"
 }
@@ -73,8 +66,8 @@ headless_wait_frame() {
     # for matching `)'"), and the script then exits without ending the
     # program, which goes on writing frames.
     printf -v target %08d "$2"
-    headless_frame_glob_into wanted "$target"
-    headless_frame_glob_into every '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'
+    headless_frame_glob wanted "$target"
+    headless_frame_glob every '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'
     local saved file superseded
     while :; do
         saved=("$dir"/$wanted)
