@@ -9,6 +9,7 @@ namespace sim::avx2 {
 
 constexpr int kLanes = 4;
 constexpr int kUnroll = 2;
+constexpr int kVectorRegisters = 16;
 constexpr bool kCarriesSums = true;
 typedef double Doubles __attribute__((vector_size(sizeof(double) * kLanes)));
 typedef float Floats __attribute__((vector_size(sizeof(float) * kLanes)));
