@@ -39,6 +39,12 @@ CpuFeatures ReadCpuFeatures() {
     return features;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+constexpr bool kX86 = true;
+#else
+constexpr bool kX86 = false;
+#endif
+
 struct IsaCase {
     sim::Isa isa;
     bool supported;
@@ -52,7 +58,9 @@ std::vector<IsaCase> ExpectedSupport() {
             {sim::Isa::kAvx2, avx2 && cpu.avx2, avx2},
             {sim::Isa::kAvx512, avx512 && cpu.avx512f, avx512},
             // Plain code, built for every target, and for the tests alone.
-            {sim::Isa::kAvx512Logic, true, false}};
+            {sim::Isa::kAvx512Logic, true, false},
+            // 64-bit Arm's way of the portable step, on x86 for the tests alone.
+            {sim::Isa::kPortableProducts, kX86, false}};
 }
 
 // A path wrongly refused would only have its tests skip, and its users the
