@@ -45,15 +45,14 @@ best() {
     echo "bench.sh: no benchmark ran (does a --benchmark_filter match none?)" >&2
     return 1
 }
+best_of() { "$@" | best; }
 
 # Each run in the background, waited for: a signal to this script alone then
 # ends the benchmark, and Xvfb with it, at once rather than minutes later.
 end_with_script
 grep -m1 'model name' /proc/cpuinfo
 echo "== dummy video driver, software renderer"
-("${pin[@]}" "$bench" "${rounds[@]}" "$@" | best) &
-wait $!
+run_and_wait best_of "${pin[@]}" "$bench" "${rounds[@]}" "$@"
 echo "== X11 window under Xvfb"
-(SDL_VIDEODRIVER=x11 "${pin[@]}" xvfb-run -a "$bench" \
-    --benchmark_filter='BM_Present|BM_Frame' "${rounds[@]}" "$@" | best) &
-wait $!
+run_and_wait best_of env SDL_VIDEODRIVER=x11 "${pin[@]}" xvfb-run -a "$bench" \
+    --benchmark_filter='BM_Present|BM_Frame' "${rounds[@]}" "$@"
